@@ -1,0 +1,3 @@
+#include "app/commands.h"
+
+namespace tessarine {}  // namespace tessarine

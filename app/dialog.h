@@ -1,0 +1,24 @@
+// What the commands need of a window, and nothing more. Each front end implements
+// it on its own controls: user32, the Qt widgets, or memory for the tests.
+#pragma once
+
+#include <cstdint>
+
+namespace tessarine {
+
+class DialogInterface {
+ public:
+  virtual ~DialogInterface() = default;
+
+  // The length in bytes of the control's text (a line break counts as CR LF, two).
+  virtual std::uint32_t TextLength(int controlId) = 0;
+
+  // Copies at most readLimit - 1 bytes of the control's text and a NUL into buffer;
+  // returns the bytes copied. A readLimit of 0 writes nothing.
+  virtual std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) = 0;
+
+  // Replaces the control's text with the NUL-terminated text.
+  virtual void ReplaceText(int controlId, const char* text) = 0;
+};
+
+}  // namespace tessarine

@@ -1,0 +1,3 @@
+#include "app/input_checks.h"
+
+namespace tessarine {}  // namespace tessarine

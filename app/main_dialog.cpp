@@ -1,0 +1,3 @@
+#include "app/main_dialog.h"
+
+namespace tessarine {}  // namespace tessarine

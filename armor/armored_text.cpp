@@ -1,0 +1,3 @@
+#include "armor/armored_text.h"
+
+namespace tessarine {}  // namespace tessarine

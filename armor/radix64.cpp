@@ -1,0 +1,3 @@
+#include "armor/radix64.h"
+
+namespace tessarine {}  // namespace tessarine

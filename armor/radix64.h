@@ -1,0 +1,19 @@
+// Radix-64: every 3 bytes become 4 characters of the installed alphabet, RFC 4648's
+// bit layout, no padding, "\r\n" after every line of whole groups.
+#pragma once
+
+#include <cstdint>
+
+namespace tessarine {
+
+// Writes the encoded text, NUL-terminated, from output[0]. A line break follows
+// every max(1, ceil(lineLength / 4)) groups. Reads no byte past length. The output
+// is not bounded: the caller provides room for the whole text and its NUL.
+void EncodeRadix64(const std::uint8_t* bytes, std::uint32_t length, char* output, std::int32_t lineLength);
+
+// Decodes the NUL-terminated text into output and sets decodedLength. Characters
+// outside the alphabet are skipped wherever they stand. Writes 3 bytes for every
+// group started: output holds at least 3 * (n / 4 + 1) bytes for a text of n.
+void DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength);
+
+}  // namespace tessarine

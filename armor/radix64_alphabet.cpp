@@ -1,0 +1,3 @@
+#include "armor/radix64_alphabet.h"
+
+namespace tessarine {}  // namespace tessarine

@@ -1,0 +1,3 @@
+#include "crypto/aes.h"
+
+namespace tessarine {}  // namespace tessarine

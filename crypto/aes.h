@@ -1,0 +1,37 @@
+// Table-driven AES (FIPS-197) for 128-, 192- and 256-bit keys, one block at a time,
+// with the equivalent inverse cipher of FIPS-197 section 5.3.5 for decryption.
+//
+// This implementation uses 4 KB lookup tables indexed by secret data and is NOT
+// constant-time: its memory access pattern depends on the key and the data.
+#pragma once
+
+#include <cstdint>
+
+namespace tessarine {
+
+struct AesContext {
+  std::uint32_t encryptRoundKeys[64];  // the FIPS-197 key expansion w[0], w[1], ...
+  std::uint32_t decryptRoundKeys[64];  // equivalent-inverse-cipher round keys, round key 0 first
+  std::int32_t rounds;                 // 10, 12 or 14
+};
+
+extern const std::uint32_t AesForwardSbox[256];
+extern const std::uint32_t AesForwardTables[4][256];
+extern const std::uint32_t AesReverseSbox[256];
+extern const std::uint32_t AesReverseTables[4][256];
+extern const std::uint32_t AesRoundConstants[10];
+
+// InvMixColumns of one byte per row position; built once, by the first AesSetKey
+// that gets a valid key size, and read-only afterwards.
+extern std::uint32_t AesInvMixTables[4][256];
+extern bool AesInvMixTablesPending;
+
+// Fills the context for a key of keyBits (128, 192 or 256) bits and returns 0. Any
+// other size returns 1 and writes nothing: neither the context nor the tables.
+int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits);
+
+// One block; output may be the same area as input.
+void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]);
+void AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]);
+
+}  // namespace tessarine

@@ -1,0 +1,3 @@
+#include "crypto/aes256_compact.h"
+
+namespace tessarine {}  // namespace tessarine

@@ -1,0 +1,3 @@
+#include "crypto/hmac_sha256.h"
+
+namespace tessarine {}  // namespace tessarine

@@ -1,0 +1,3 @@
+#include "crypto/sha256.h"
+
+namespace tessarine {}  // namespace tessarine

@@ -1,0 +1,3 @@
+#include "envelope/block_table.h"
+
+namespace tessarine {}  // namespace tessarine

@@ -1,0 +1,3 @@
+#include "envelope/passcode_layer.h"
+
+namespace tessarine {}  // namespace tessarine

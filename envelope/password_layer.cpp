@@ -1,0 +1,3 @@
+#include "envelope/password_layer.h"
+
+namespace tessarine {}  // namespace tessarine

@@ -1,3 +1,76 @@
-#include "app/commands.h"
+#include <cstring>
 
-namespace tessarine {}  // namespace tessarine
+#include "app/command_buffers.h"
+#include "app/commands.h"
+#include "app/input_checks.h"
+#include "armor/armored_text.h"
+#include "envelope/passcode_layer.h"
+#include "envelope/password_layer.h"
+#include "resources/dialog_template.h"
+#include "runtime/secure_fill.h"
+
+namespace tessarine {
+
+namespace {
+
+constexpr std::size_t EncryptTextBufferSize = 10016;
+constexpr std::size_t EncryptOutputBufferSize = 30048;
+constexpr std::size_t PasswordBufferSize = 40;
+constexpr std::size_t PassCodeBufferSize = 16;
+constexpr std::uint32_t EncryptTextReadLimit = 10015;
+constexpr std::uint32_t EncryptOutputCapacity = 30047;
+constexpr std::uint32_t PasswordReadLimit = 39;
+constexpr std::uint32_t PassCodeReadLimit = 15;
+// The rows are joined behind the armored text in the output buffer: at most 631 rows
+// (10096 bytes) from here end at byte 25095, and the longest armored text, 14007
+// bytes with its NUL, ends well before it. The text buffer holds only 626 rows.
+constexpr std::size_t EncryptJoinOffset = 15000;
+
+enum EncryptBuffer { TextBuffer, OutputBuffer, PasswordBuffer, PassCodeBuffer, KeyStringBuffer };
+
+}  // namespace
+
+CommandResult RunEncryptCommand(DialogInterface& dialog) {
+  if (!CheckInputs(dialog, DialogCommand::Encrypt)) {
+    return CommandResult::InputRejected;
+  }
+  CommandBuffers buffers;
+  const std::size_t sizes[CommandBufferCount] = {EncryptTextBufferSize, EncryptOutputBufferSize, PasswordBufferSize,
+                                                 PassCodeBufferSize, PassCodeKeyStringSize};
+  if (!AcquireCommandBuffers(buffers, sizes, dialog, ID_ENCRYPTED_TEXT)) {
+    return CommandResult::OutOfMemory;
+  }
+  char* text = buffers.buffer[TextBuffer];
+  char* output = buffers.buffer[OutputBuffer];
+  char* password = buffers.buffer[PasswordBuffer];
+  char* passCode = buffers.buffer[PassCodeBuffer];
+  char* keyString = buffers.buffer[KeyStringBuffer];
+
+  dialog.ReadText(ID_PASSWORD, password, PasswordReadLimit);
+  dialog.ReadText(ID_PASSCODE, passCode, PassCodeReadLimit);
+  dialog.ReadText(ID_PLAIN_TEXT, text, EncryptTextReadLimit);
+
+  CommandResult result = CommandResult::Done;
+  const std::uint32_t rowCount = SealPasswordLayer(text, buffers.table, password);
+  if (rowCount < PasswordLayerMinimumRows) {
+    // The text buffer now holds the random source's message.
+    dialog.ReplaceText(ID_ENCRYPTED_TEXT, text);
+    result = CommandResult::RandomSourceFailed;
+  } else {
+    ApplyPassCodeLayer(buffers.table, rowCount, password, passCode, keyString);
+    // The typed text is gone from memory from here on.
+    SecureZero(text, EncryptTextBufferSize);
+    SecureZero(output, EncryptOutputBufferSize);
+    auto* joined = reinterpret_cast<std::uint8_t*>(output + EncryptJoinOffset);
+    for (std::uint32_t row = 0; row < rowCount; ++row) {
+      std::memcpy(joined + row * BlockSize, buffers.table[row], BlockSize);
+    }
+    BuildArmoredText(joined, rowCount * static_cast<std::uint32_t>(BlockSize), output, EncryptOutputCapacity,
+                     ArmorBodyLineLength);
+    dialog.ReplaceText(ID_ENCRYPTED_TEXT, output);
+  }
+  ReleaseCommandBuffers(buffers);
+  return result;
+}
+
+}  // namespace tessarine

@@ -1,3 +1,45 @@
 #include "app/main_dialog.h"
 
-namespace tessarine {}  // namespace tessarine
+#include "app/commands.h"
+#include "armor/radix64_alphabet.h"
+#include "resources/dialog_template.h"
+
+namespace tessarine {
+
+bool MainDialogDispatch(DialogInterface& dialog, DialogCloser& closer, std::uint32_t message, std::uintptr_t wParam) {
+  switch (message) {
+    case DialogMessageInitDialog:
+    case DialogMessageSize:
+      return true;
+    case DialogMessageClose:
+      closer.EndDialog(0);
+      return true;
+    case DialogMessageCommand:
+      // Only the identifier in the low word counts; the notification code is ignored.
+      switch (wParam & 0xFFFFu) {
+        case ID_ENCRYPT_BUTTON:
+          RunEncryptCommand(dialog);
+          break;
+        case ID_DECRYPT_BUTTON:
+          RunDecryptCommand(dialog);
+          break;
+        default:
+          break;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+int RunStartup(StartupPlatform& platform) {
+  platform.InitCommonControls();
+  if (!platform.QueryDialogClass() || !platform.RegisterDialogClass()) {
+    return 0;
+  }
+  // Installed before the dialog opens, so every command finds the alphabet.
+  InstallRadix64Alphabet();
+  return platform.RunDialog();
+}
+
+}  // namespace tessarine

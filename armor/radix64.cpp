@@ -1,3 +1,91 @@
 #include "armor/radix64.h"
 
-namespace tessarine {}  // namespace tessarine
+#include <cstddef>
+
+#include "armor/radix64_alphabet.h"
+
+namespace tessarine {
+
+namespace {
+
+inline constexpr std::uint32_t kGroupBytes = 3;
+inline constexpr std::uint32_t kGroupCharacters = 4;
+// The value whose alphabet entry is NUL: it marks a character a short group lacks.
+inline constexpr std::uint32_t kMissingValue = 64;
+
+// Writes the 2, 3 or 4 characters of a group of count (1..3) bytes at out and
+// returns how many it wrote. The bytes a short group lacks are never read.
+std::size_t EncodeRadix64Group(const std::uint8_t* group, std::uint32_t count, char* out) {
+  const std::uint32_t b0 = group[0];
+  const std::uint32_t b1 = count >= 2 ? group[1] : 0;
+  const std::uint32_t b2 = count >= 3 ? group[2] : 0;
+  const std::uint32_t values[kGroupCharacters] = {
+      b0 >> 2,
+      ((b0 & 3) << 4) | (b1 >> 4),
+      count >= 2 ? ((b1 & 15) << 2) | (b2 >> 6) : kMissingValue,
+      count >= 3 ? (b2 & 63) : kMissingValue,
+  };
+  std::size_t written = 0;
+  while (written < kGroupCharacters && Radix64Alphabet[values[written]] != '\0') {
+    out[written] = Radix64Alphabet[values[written]];
+    ++written;
+  }
+  return written;
+}
+
+// Writes the 3 bytes of a group of kept characters; an empty slot (NUL) counts as 0.
+void DecodeRadix64Group(const char* slots, std::uint8_t* out) {
+  std::uint32_t values[kGroupCharacters];
+  for (std::uint32_t k = 0; k < kGroupCharacters; ++k) {
+    values[k] = Radix64Index(slots[k]) & 63;
+  }
+  out[0] = static_cast<std::uint8_t>((values[0] << 2) | (values[1] >> 4));
+  out[1] = static_cast<std::uint8_t>((values[1] << 4) | (values[2] >> 2));
+  out[2] = static_cast<std::uint8_t>((values[2] << 6) | values[3]);
+}
+
+}  // namespace
+
+void EncodeRadix64(const std::uint8_t* bytes, std::uint32_t length, char* output, std::int32_t lineLength) {
+  // The write position replaces a search for the end of the text before every group.
+  std::size_t end = 0;
+  std::int32_t column = 0;
+  for (std::uint32_t i = 0; i < length; i += kGroupBytes) {
+    const std::uint32_t remaining = length - i;
+    const std::uint32_t count = remaining > kGroupBytes ? kGroupBytes : remaining;
+    end += EncodeRadix64Group(bytes + i, count, output + end);
+    // Every group, a short last one included, advances the column by a whole group.
+    column += static_cast<std::int32_t>(kGroupCharacters);
+    if (column >= lineLength) {
+      output[end++] = '\r';
+      output[end++] = '\n';
+      column = 0;
+    }
+  }
+  output[end] = '\0';
+}
+
+void DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength) {
+  std::uint32_t counted = 0;
+  std::uint8_t* out = output;
+  const char* p = text;
+  while (*p != '\0') {
+    char slots[kGroupCharacters] = {'\0', '\0', '\0', '\0'};
+    std::uint32_t kept = 0;
+    // A group is the next four alphabet characters, however far apart they stand.
+    while (*p != '\0' && kept < kGroupCharacters) {
+      if (Radix64Index(*p) != kMissingValue) {
+        slots[kept++] = *p;
+      }
+      ++p;
+    }
+    DecodeRadix64Group(slots, out);
+    out += kGroupBytes;
+    if (kept > 0) {
+      counted += kept - 1;
+    }
+  }
+  *decodedLength = counted;
+}
+
+}  // namespace tessarine

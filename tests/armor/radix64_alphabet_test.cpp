@@ -1,10 +1,10 @@
 #include "armor/radix64_alphabet.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/armor/radix64_vectors.h"
 

@@ -1,12 +1,12 @@
 #include "armor/radix64.h"
 
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "armor/radix64_alphabet.h"
 #include "tests/armor/radix64_vectors.h"
@@ -165,7 +165,8 @@ TEST_F(Radix64, IgnoresCharactersOutsideTheAlphabetWhereverTheyStand) {
     for (std::size_t at = 0; at <= text.size(); ++at) {
       const std::string noisy = text.substr(0, at) + noise + text.substr(at);
       const Decoded decoded = Decode(noisy);
-      EXPECT_EQ(decoded.length, bytes.size()) << "noise byte " << int(static_cast<unsigned char>(noise[0])) << " at " << at;
+      EXPECT_EQ(decoded.length, bytes.size())
+          << "noise byte " << int(static_cast<unsigned char>(noise[0])) << " at " << at;
       EXPECT_TRUE(test::BytesEqual(DecodeCounted(noisy), bytes))
           << "noise byte " << int(static_cast<unsigned char>(noise[0])) << " at " << at;
     }
@@ -232,7 +233,8 @@ TEST_F(Radix64, EveryCharacterDecodesToItsOwnValue) {
     const Decoded last = Decode(std::string(3, zero) + ch);
     ASSERT_EQ(first.written.size(), 3u);
     ASSERT_EQ(last.written.size(), 3u);
-    EXPECT_EQ(first.written[0], static_cast<std::uint8_t>(value << 2)) << "character " << ch << " as the first of a group";
+    EXPECT_EQ(first.written[0], static_cast<std::uint8_t>(value << 2))
+        << "character " << ch << " as the first of a group";
     EXPECT_EQ(last.written[2], static_cast<std::uint8_t>(value)) << "character " << ch << " as the last of a group";
   }
 }

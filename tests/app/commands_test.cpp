@@ -136,7 +136,7 @@ TEST_F(Commands, DecryptFailuresShowTheirMessageAndNoText) {
   std::string altered = armored;
   const std::size_t first = 73 + 10;  // a character of the first body line
   altered[first] = Radix64Alphabet[(Radix64Index(altered[first]) + 1) % 64];
-  const std::string lengthNotMultiple = armored.substr(0, 73 + 72 + 2 + 40) + ArmorTrailer + ArmorNameLine;
+  const std::string lengthNotMultiple = armored.substr(0, 73 + 74 + 74 + 16) + ArmorTrailer + ArmorNameLine;  // 120 bytes
 
   EXPECT_EQ(Decrypt(altered, CommandResult::Altered), PasswordLayerAlteredText);
   EXPECT_EQ(Decrypt(lengthNotMultiple, CommandResult::Altered), PasswordLayerAlteredText);

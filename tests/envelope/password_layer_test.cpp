@@ -147,14 +147,14 @@ TEST(OpenPasswordLayer, AppendThatDoesNotFitEmptiesTheOutputAndGoesOn) {
 }
 
 TEST(OpenPasswordLayer, OnFailureNothingOfTheTextStaysInTheOutput) {
-  const std::string text(500, 'T');
+  const std::string text(500, '~');
   test::OwnedBlockTable table;
   const std::uint32_t rows = SealPasswordLayerWithValues(text.c_str(), table, Password, FixedValues(7));
   table.get()[rows - 1][5] ^= 1;
   std::vector<char> output(30048, 'x');
   EXPECT_EQ(OpenPasswordLayer(table, output.data(), Password, rows, 30047), -1);
   EXPECT_STREQ(output.data(), PasswordLayerAlteredText);
-  EXPECT_EQ(std::count(output.begin(), output.end(), 'T'), 0);
+  EXPECT_EQ(std::count(output.begin(), output.end(), '~'), 0);
 }
 
 }  // namespace

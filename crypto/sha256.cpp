@@ -13,7 +13,9 @@ namespace {
 constexpr std::uint32_t Sha256InitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
+// The message length in bits closes the last block, big-endian, in its final 8 bytes.
 constexpr std::uint32_t Sha256LengthFieldSize = 8;
+constexpr std::uint32_t Sha256LengthFieldOffset = Sha256BlockSize - Sha256LengthFieldSize;
 
 // Written so that the compiler emits a single rotate instruction.
 inline std::uint32_t Rotr(std::uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
@@ -34,8 +36,8 @@ inline void StoreBigEndian(std::uint8_t* bytes, std::uint32_t word) {
   std::memcpy(bytes, &word, sizeof word);
 }
 
-// FIPS 180-2 functions, section 4.1.2, with the rotations nested so that one temporary
-// and fewer instructions do: rotr(x ^ rotr(x ^ rotr(x, 9), 11), 2) equals
+// FIPS 180-2 functions, section 4.1.2. The rotations are nested, which needs one
+// temporary and fewer instructions: rotr(x ^ rotr(x ^ rotr(x, 9), 11), 2) equals
 // rotr(x, 2) ^ rotr(x, 13) ^ rotr(x, 22), and likewise for the others.
 inline std::uint32_t BigSigma0(std::uint32_t x) { return Rotr(x ^ Rotr(x ^ Rotr(x, 9), 11), 2); }
 inline std::uint32_t BigSigma1(std::uint32_t x) { return Rotr(x ^ Rotr(x ^ Rotr(x, 14), 5), 6); }
@@ -46,11 +48,11 @@ inline std::uint32_t SmallSigma1(std::uint32_t x) { return Rotr(x ^ Rotr(x, 2), 
 
 // One round of section 6.2.2 with the working variables renamed instead of moved.
 // Ch(e, f, g) = ((f ^ g) & e) ^ g. Maj(a, b, c) = b ^ ((a ^ b) & (b ^ c)), where b ^ c
-// is the a ^ b of the round before (passed in as bc), so each round computes one XOR
-// for Maj and hands its a ^ b on as ab.
-#define TESSARINE_SHA256_ROUND(a, b, c, d, e, f, g, h, k, w, ab, bc)     \
+// is the a ^ b of the round before (passed in as bc); the round hands its own a ^ b
+// on as ab.
+#define TESSARINE_SHA256_ROUND(a, b, c, d, e, f, g, h, k, word, ab, bc)  \
   do {                                                                   \
-    h += BigSigma1(e) + (((f ^ g) & e) ^ g) + (k) + (w);                 \
+    h += BigSigma1(e) + (((f ^ g) & e) ^ g) + (k) + (word);              \
     d += h;                                                              \
     ab = a ^ b;                                                          \
     h += BigSigma0(a) + (b ^ (ab & bc));                                 \
@@ -121,7 +123,9 @@ void Sha256Finish(Sha256Context& context, std::uint8_t digest[32]) {
   StoreBigEndian(lengthField + 4, low);
 
   const std::uint32_t last = context.total[0] % Sha256BlockSize;
-  const std::uint32_t paddingLength = last < 56 ? 56 - last : 120 - last;
+  const std::uint32_t paddingLength = last < Sha256LengthFieldOffset
+                                           ? Sha256LengthFieldOffset - last
+                                           : Sha256BlockSize + Sha256LengthFieldOffset - last;
   Sha256Update(context, Sha256Padding, paddingLength);
   Sha256Update(context, lengthField, Sha256LengthFieldSize);
 

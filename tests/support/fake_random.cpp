@@ -33,8 +33,10 @@ bool FakeFill(std::uintptr_t handle, std::uint8_t bytes[32]) {
   if (activeScript.fixedBytes) {
     std::memcpy(bytes, activeScript.bytes, 32);
   } else {
+    // A counter in the first four bytes keeps every fill, and so every value, distinct.
+    const auto fill = static_cast<std::uint32_t>(calls.fills);
     for (int i = 0; i < 32; ++i) {
-      bytes[i] = static_cast<std::uint8_t>(calls.fills * 31 + i);
+      bytes[i] = i < 4 ? static_cast<std::uint8_t>(fill >> (8 * i)) : static_cast<std::uint8_t>(i);
     }
   }
   return true;

@@ -14,7 +14,7 @@ struct FakeRandomScript {
   std::vector<RandomAcquireResult> acquireResults;
   // 1-based index of the fill that fails; 0 fails none.
   std::uint32_t failingFill = 0;
-  // When set, every fill yields these 32 bytes; otherwise a counter pattern.
+  // When set, every fill yields these 32 bytes; otherwise each fill differs from all others.
   bool fixedBytes = false;
   std::uint8_t bytes[32] = {};
 };

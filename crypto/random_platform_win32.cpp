@@ -1,0 +1,37 @@
+// The random source's platform steps on Windows: a CryptoAPI provider of the full
+// RSA type, acquired for random generation only (no key container is opened).
+#include <windows.h>
+#include <wincrypt.h>
+
+#include "crypto/random_source.h"
+
+namespace tessarine {
+
+namespace {
+
+constexpr DWORD RandomDrawLength = 32;
+
+RandomAcquireResult Win32Acquire(std::uintptr_t* handle, bool newKeyset) {
+  HCRYPTPROV provider = 0;
+  const DWORD flags = newKeyset ? (CRYPT_VERIFYCONTEXT | CRYPT_NEWKEYSET) : CRYPT_VERIFYCONTEXT;
+  if (CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, flags)) {
+    *handle = static_cast<std::uintptr_t>(provider);
+    return RandomAcquireResult::Acquired;
+  }
+  return GetLastError() == static_cast<DWORD>(NTE_BAD_KEYSET) ? RandomAcquireResult::BadKeyset
+                                                               : RandomAcquireResult::Failed;
+}
+
+bool Win32Fill(std::uintptr_t handle, std::uint8_t bytes[32]) {
+  return CryptGenRandom(static_cast<HCRYPTPROV>(handle), RandomDrawLength, bytes) != 0;
+}
+
+void Win32Release(std::uintptr_t handle) { CryptReleaseContext(static_cast<HCRYPTPROV>(handle), 0); }
+
+const RandomPlatform win32Platform = {Win32Acquire, Win32Fill, Win32Release};
+
+}  // namespace
+
+const RandomPlatform& SystemRandomPlatform() { return win32Platform; }
+
+}  // namespace tessarine

@@ -1,0 +1,95 @@
+// The Windows program: start-up registers the dialog class with the program's icon
+// and runs the main dialog, whose procedure hands every message to the shared
+// dispatch with the dialog's controls behind the dialog interface.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+
+#include "app/dialog.h"
+#include "app/main_dialog.h"
+#include "resources/dialog_template.h"
+
+namespace tessarine {
+
+namespace {
+
+// The platform's predefined dialog class, "#32770".
+constexpr ATOM PlatformDialogClassAtom = 0x8002;
+
+static_assert(sizeof(INITCOMMONCONTROLSEX) == 8, "the common-controls request is two 32-bit fields");
+
+class Win32Dialog final : public DialogInterface {
+ public:
+  explicit Win32Dialog(HWND window) : window_(window) {}
+
+  std::uint32_t TextLength(int controlId) override {
+    const int length = GetWindowTextLengthA(GetDlgItem(window_, controlId));
+    return length > 0 ? static_cast<std::uint32_t>(length) : 0;
+  }
+
+  std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override {
+    return GetDlgItemTextA(window_, controlId, buffer, static_cast<int>(readLimit));
+  }
+
+  void ReplaceText(int controlId, const char* text) override { SetDlgItemTextA(window_, controlId, text); }
+
+ private:
+  HWND window_;
+};
+
+class Win32DialogCloser final : public DialogCloser {
+ public:
+  explicit Win32DialogCloser(HWND window) : window_(window) {}
+  void EndDialog(int result) override { ::EndDialog(window_, result); }
+
+ private:
+  HWND window_;
+};
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  Win32Dialog dialog(window);
+  Win32DialogCloser closer(window);
+  return MainDialogDispatch(dialog, closer, message, static_cast<std::uintptr_t>(wParam)) ? TRUE : FALSE;
+}
+
+class Win32Startup final : public StartupPlatform {
+ public:
+  explicit Win32Startup(HINSTANCE instance) : instance_(instance) {}
+
+  void InitCommonControls() override {
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+  }
+
+  bool QueryDialogClass() override {
+    // The size of the structure this program passes: 80 bytes in a 64-bit build.
+    dialogClass_.cbSize = sizeof(dialogClass_);
+    return GetClassInfoExA(nullptr, MAKEINTATOM(PlatformDialogClassAtom), &dialogClass_) != 0;
+  }
+
+  bool RegisterDialogClass() override {
+    // Only these three fields change; everything else keeps the platform's values.
+    dialogClass_.hInstance = instance_;
+    dialogClass_.hIcon = LoadIconA(instance_, MAKEINTRESOURCEA(ID_APP_ICON));
+    dialogClass_.lpszClassName = TESSARINE_CLASS_NAME;
+    return RegisterClassExA(&dialogClass_) != 0;
+  }
+
+  int RunDialog() override {
+    return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(ID_MAIN_DIALOG), nullptr, MainDialogProc, 0));
+  }
+
+ private:
+  HINSTANCE instance_;
+  WNDCLASSEXA dialogClass_ = {};
+};
+
+}  // namespace
+
+}  // namespace tessarine
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  tessarine::Win32Startup platform(instance);
+  return tessarine::RunStartup(platform);
+}

@@ -186,6 +186,8 @@ TEST_F(Commands, EveryRoadWipesAndReleasesEverythingInOrder) {
   const std::vector<std::size_t> encryptSizes = {10016, 30048, 40, 16, 40};
   const std::vector<std::size_t> decryptSizes = {30048, 30048, 40, 16, 40};
   const std::string armored = Encrypt("Hello");
+  std::string altered = armored;
+  altered[80] = Radix64Alphabet[(Radix64Index(altered[80]) + 1) % 64];
   {
     SCOPED_TRACE("encrypt");
     test::HeapRecorder heap;
@@ -207,7 +209,7 @@ TEST_F(Commands, EveryRoadWipesAndReleasesEverythingInOrder) {
   } decrypts[] = {
       {"decrypt", armored, CommandResult::Done},
       {"decrypt, too short", "xyz", CommandResult::TooShort},
-      {"decrypt, altered", armored.substr(0, 80) + "A" + armored.substr(81), CommandResult::Altered},
+      {"decrypt, altered", altered, CommandResult::Altered},
   };
   for (const auto& d : decrypts) {
     SCOPED_TRACE(d.what);

@@ -46,10 +46,13 @@ TEST(DrawRandomBlockAgainstOpenssl, FixedBytesGiveTheDigestOfThemRepeated256Time
 }
 
 TEST(DrawRandomBlockAgainstOpenssl, FillsAreHashedInTheOrderDrawn) {
-  // The fake's counter pattern: fill n (from 1) yields the bytes n * 31 + i.
+  // The fake's pattern: fill n (from 1) starts with n in four little-endian bytes,
+  // then byte i holds i.
   std::vector<std::uint8_t> drawn;
   for (int fill = 1; fill <= FillsPerValue; ++fill) {
-    for (int i = 0; i < static_cast<int>(FillSize); ++i) drawn.push_back(static_cast<std::uint8_t>(fill * 31 + i));
+    for (int i = 0; i < static_cast<int>(FillSize); ++i) {
+      drawn.push_back(i < 4 ? static_cast<std::uint8_t>(fill >> (8 * i)) : static_cast<std::uint8_t>(i));
+    }
   }
 
   test::ScopedFakeRandom fake(test::FakeRandomScript{});

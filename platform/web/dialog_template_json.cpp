@@ -1,0 +1,96 @@
+// Prints the dialog template as JSON for the page, so that the page draws the same
+// controls, texts, rectangles and styles as the other windows. Built for the build
+// machine and run by platform/web/build.sh.
+#include <cstdint>
+#include <cstdio>
+
+#include "resources/dialog_template.h"
+
+namespace {
+
+using tessarine::DialogControlKind;
+
+// A JSON string that may stand inside an HTML script element: besides quotes,
+// backslashes and control characters, '<', '>' and '&' are written as escapes.
+void PrintString(const char* text) {
+  std::putchar('"');
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto ch = static_cast<unsigned char>(*p);
+    if (ch == '"' || ch == '\\') {
+      std::printf("\\%c", ch);
+    } else if (ch < 0x20 || ch == '<' || ch == '>' || ch == '&') {
+      std::printf("\\u%04x", ch);
+    } else {
+      std::putchar(ch);
+    }
+  }
+  std::putchar('"');
+}
+
+const char* KindName(DialogControlKind kind) {
+  switch (kind) {
+    case DialogControlKind::Edit:
+      return "Edit";
+    case DialogControlKind::Button:
+      return "Button";
+    case DialogControlKind::Static:
+      return "Static";
+  }
+  return "";
+}
+
+struct NamedValue {
+  const char* name;
+  std::uint32_t value;
+};
+
+#define TESSARINE_NAMED(name) {#name, static_cast<std::uint32_t>(name)}
+
+constexpr NamedValue Ids[] = {
+    TESSARINE_NAMED(ID_MAIN_DIALOG),    TESSARINE_NAMED(ID_ENCRYPT_BUTTON), TESSARINE_NAMED(ID_PLAIN_TEXT),
+    TESSARINE_NAMED(ID_DECRYPT_BUTTON), TESSARINE_NAMED(ID_ENCRYPTED_TEXT), TESSARINE_NAMED(ID_PASSWORD_LABEL),
+    TESSARINE_NAMED(ID_PASSWORD),       TESSARINE_NAMED(ID_PASSCODE),       TESSARINE_NAMED(ID_PASSCODE_LABEL),
+};
+
+constexpr NamedValue Styles[] = {
+    TESSARINE_NAMED(WS_BORDER),      TESSARINE_NAMED(WS_VSCROLL),    TESSARINE_NAMED(WS_TABSTOP),
+    TESSARINE_NAMED(ES_MULTILINE),   TESSARINE_NAMED(ES_PASSWORD),   TESSARINE_NAMED(ES_AUTOHSCROLL),
+    TESSARINE_NAMED(ES_WANTRETURN),  TESSARINE_NAMED(SS_CENTERIMAGE),
+};
+
+void PrintNamedValues(const char* key, const NamedValue* values, std::size_t count) {
+  std::printf("  \"%s\": {", key);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::printf("%s\"%s\": %u", i == 0 ? "" : ", ", values[i].name, values[i].value);
+  }
+  std::printf("},\n");
+}
+
+}  // namespace
+
+int main() {
+  const auto& dialog = tessarine::MainDialogTemplate;
+  std::printf("{\n  \"caption\": ");
+  PrintString(dialog.caption);
+  std::printf(",\n  \"fontName\": ");
+  PrintString(dialog.fontName);
+  std::printf(",\n  \"fontPoints\": %d,\n", dialog.fontPoints);
+  std::printf("  \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"style\": %u,\n", dialog.x, dialog.y,
+              dialog.width, dialog.height, dialog.style);
+  PrintNamedValues("ids", Ids, sizeof Ids / sizeof Ids[0]);
+  PrintNamedValues("styles", Styles, sizeof Styles / sizeof Styles[0]);
+  std::printf("  \"controls\": [\n");
+  bool first = true;
+  for (const auto& control : tessarine::DialogControls) {
+    std::printf("%s    {\"id\": %d, \"kind\": \"%s\", \"className\": ", first ? "" : ",\n", control.id,
+                KindName(control.kind));
+    PrintString(control.className);
+    std::printf(", \"text\": ");
+    PrintString(control.text);
+    std::printf(", \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"style\": %u}", control.x, control.y,
+                control.width, control.height, control.style);
+    first = false;
+  }
+  std::printf("\n  ]\n}\n");
+  return 0;
+}

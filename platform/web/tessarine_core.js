@@ -1,0 +1,94 @@
+// The page's side of the WebAssembly core: the three dialog operations and the
+// random generator that the module imports, and the two commands it exports.
+// Box texts cross as UTF-8 bytes with every line break as CR LF, as the module's
+// commands count and read them; what comes back is shown with the box's own line
+// breaks, as Windows-1252 when it is not valid UTF-8. Runs in the page and in Node.
+(function (global) {
+  'use strict';
+
+  // What get_random_values reports to the module.
+  const RandomFilled = 0;
+  const RandomMissing = 1;
+  const RandomFailed = 2;
+
+  const utf8Encoder = new TextEncoder();
+  // A leading byte-order mark is part of the text: keep it.
+  const utf8Decoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
+  const ansiDecoder = new TextDecoder('windows-1252', { ignoreBOM: true });
+
+  // The bytes the module sees for a box's value. The caller fills them with 0
+  // when it is done with them.
+  function boxBytes(value) {
+    return utf8Encoder.encode(value.replace(/\r\n|\r|\n/g, '\r\n'));
+  }
+
+  // The value a box shows for the module's bytes.
+  function boxValue(bytes) {
+    let text;
+    try {
+      text = utf8Decoder.decode(bytes);
+    } catch (notUtf8) {
+      text = ansiDecoder.decode(bytes);
+    }
+    return text.replace(/\r\n|\r/g, '\n');
+  }
+
+  // dialog: { getText(controlId) -> string, setText(controlId, string) }.
+  // randomSource: returns the object with getRandomValues, looked up at each draw.
+  async function loadTessarine(wasmBytes, dialog, randomSource = () => global.crypto) {
+    let memory = null;
+    const imports = {
+      tessarine: {
+        dialog_text_length(controlId) {
+          const bytes = boxBytes(dialog.getText(controlId));
+          const length = bytes.length;
+          bytes.fill(0);
+          return length;
+        },
+        dialog_read_text(controlId, buffer, readLimit) {
+          readLimit >>>= 0;
+          if (readLimit === 0) return 0;
+          const bytes = boxBytes(dialog.getText(controlId));
+          const count = Math.min(bytes.length, readLimit - 1);
+          const destination = new Uint8Array(memory.buffer, buffer >>> 0, count + 1);
+          destination.set(bytes.subarray(0, count));
+          destination[count] = 0;
+          bytes.fill(0);
+          return count;
+        },
+        dialog_replace_text(controlId, text) {
+          const heap = new Uint8Array(memory.buffer);
+          const start = text >>> 0;
+          let end = start;
+          while (heap[end] !== 0) end += 1;
+          dialog.setText(controlId, boxValue(heap.subarray(start, end)));
+        },
+        get_random_values(buffer, length) {
+          const generator = randomSource();
+          if (!generator || typeof generator.getRandomValues !== 'function') return RandomMissing;
+          try {
+            generator.getRandomValues(new Uint8Array(memory.buffer, buffer >>> 0, length >>> 0));
+            return RandomFilled;
+          } catch (failure) {
+            return RandomFailed;
+          }
+        },
+      },
+    };
+    const { instance } = await WebAssembly.instantiate(wasmBytes, imports);
+    memory = instance.exports.memory;
+    // The module's start-up: installs the armor alphabet, once.
+    instance.exports._initialize();
+    return {
+      encrypt: () => instance.exports.encrypt(),
+      decrypt: () => instance.exports.decrypt(),
+    };
+  }
+
+  const api = { boxBytes, boxValue, loadTessarine };
+  if (typeof module === 'object' && module.exports) {
+    module.exports = api;
+  } else {
+    global.TessarineCore = api;
+  }
+})(globalThis);

@@ -1,0 +1,59 @@
+// The WebAssembly module of the page: the two commands over a dialog whose three
+// operations the page's script provides. The module keeps no text between calls;
+// every box is read and written through the imports during one command.
+#include <cstdint>
+
+#include "app/commands.h"
+#include "app/dialog.h"
+#include "armor/radix64_alphabet.h"
+
+#define TESSARINE_IMPORT(name) __attribute__((import_module("tessarine"), import_name(name)))
+#define TESSARINE_EXPORT(name) __attribute__((export_name(name)))
+
+extern "C" {
+// GetWindowTextLengthA: UTF-8 bytes of the box, every line break counted as CR LF.
+TESSARINE_IMPORT("dialog_text_length") std::uint32_t TessarineDialogTextLength(std::int32_t controlId);
+// GetDlgItemTextA: at most readLimit - 1 bytes and a NUL into buffer; returns the bytes copied.
+TESSARINE_IMPORT("dialog_read_text")
+std::uint32_t TessarineDialogReadText(std::int32_t controlId, char* buffer, std::uint32_t readLimit);
+// SetDlgItemTextA: the NUL-terminated text replaces the box's content.
+TESSARINE_IMPORT("dialog_replace_text") void TessarineDialogReplaceText(std::int32_t controlId, const char* text);
+}
+
+namespace tessarine {
+
+namespace {
+
+class PageDialog : public DialogInterface {
+ public:
+  std::uint32_t TextLength(int controlId) override { return TessarineDialogTextLength(controlId); }
+
+  std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override {
+    return TessarineDialogReadText(controlId, buffer, readLimit);
+  }
+
+  void ReplaceText(int controlId, const char* text) override { TessarineDialogReplaceText(controlId, text); }
+};
+
+// Start-up of the module, run once by its initialisation export before any command:
+// the page is the dialog, so installing the alphabet is all that remains to do.
+__attribute__((constructor)) void StartModule() { InstallRadix64Alphabet(); }
+
+}  // namespace
+
+}  // namespace tessarine
+
+extern "C" {
+
+// Both return the tessarine::CommandResult of the run; the page ignores it.
+TESSARINE_EXPORT("encrypt") std::int32_t TessarineEncrypt() {
+  tessarine::PageDialog dialog;
+  return static_cast<std::int32_t>(tessarine::RunEncryptCommand(dialog));
+}
+
+TESSARINE_EXPORT("decrypt") std::int32_t TessarineDecrypt() {
+  tessarine::PageDialog dialog;
+  return static_cast<std::int32_t>(tessarine::RunDecryptCommand(dialog));
+}
+
+}

@@ -14,7 +14,22 @@
   const utf8Encoder = new TextEncoder();
   // A leading byte-order mark is part of the text: keep it.
   const utf8Decoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
-  const ansiDecoder = new TextDecoder('windows-1252', { ignoreBOM: true });
+  // Windows-1252 at 0x80..0x9F; every other byte is its own code point. Written out
+  // because some TextDecoder builds (Node's) decode 'windows-1252' as Latin-1.
+  const ansiHighControls = [
+    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d,
+    0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a,
+    0x0153, 0x009d, 0x017e, 0x0178,
+  ];
+
+  function decodeAnsi(bytes) {
+    const units = Array.from(bytes, (byte) => (byte >= 0x80 && byte < 0xa0 ? ansiHighControls[byte - 0x80] : byte));
+    let text = '';
+    for (let start = 0; start < units.length; start += 4096) {
+      text += String.fromCharCode(...units.slice(start, start + 4096));
+    }
+    return text;
+  }
 
   // The bytes the module sees for a box's value. The caller fills them with 0
   // when it is done with them.
@@ -28,7 +43,7 @@
     try {
       text = utf8Decoder.decode(bytes);
     } catch (notUtf8) {
-      text = ansiDecoder.decode(bytes);
+      text = decodeAnsi(bytes);
     }
     return text.replace(/\r\n|\r/g, '\n');
   }
@@ -82,6 +97,8 @@
     return {
       encrypt: () => instance.exports.encrypt(),
       decrypt: () => instance.exports.decrypt(),
+      // The module's memory, for checks that nothing of a text stays behind in it.
+      memory,
     };
   }
 

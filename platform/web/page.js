@@ -1,0 +1,150 @@
+// The dialog of the page, drawn from the dialog template that the build put beside
+// this script, and the two buttons wired to the WebAssembly core.
+(function () {
+  'use strict';
+
+  const template = JSON.parse(document.getElementById('dialog-template').textContent);
+  const { ids, styles } = template;
+  const fontFamily = `"${template.fontName}", "Liberation Mono", monospace`;
+  const fontSize = `${template.fontPoints}pt`;
+  const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
+
+  // MulDiv of the dialog manager, for the non-negative values of a template.
+  function mulDiv(value, numerator, denominator) {
+    return Math.round((value * numerator) / denominator);
+  }
+
+  // The dialog base units of the resolved font, by the rule of the Windows dialog
+  // manager: the average width of the 52 letters, rounded up to a half, and the
+  // font's height.
+  function measureDialogBase() {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = `${fontSize} ${fontFamily}`;
+    const metrics = context.measureText(letters);
+    const extent = Math.round(metrics.width);
+    const baseX = Math.floor((Math.floor(extent / 26) + 1) / 2);
+    let baseY = Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
+    if (!(baseY > 0)) {
+      const probe = document.createElement('span');
+      probe.style.cssText = `position:absolute;visibility:hidden;white-space:pre;line-height:normal;font:${fontSize} ${fontFamily}`;
+      probe.textContent = letters;
+      document.body.appendChild(probe);
+      baseY = Math.round(probe.getBoundingClientRect().height);
+      probe.remove();
+    }
+    return { baseX, baseY };
+  }
+
+  function createControl(control) {
+    let element;
+    if (control.kind === 'Edit' && control.style & styles.ES_MULTILINE) {
+      element = document.createElement('textarea');
+      element.wrap = 'soft';
+      element.spellcheck = false;
+      element.value = control.text;
+    } else if (control.kind === 'Edit') {
+      element = document.createElement('input');
+      element.type = control.style & styles.ES_PASSWORD ? 'password' : 'text';
+      element.autocomplete = 'off';
+      element.spellcheck = false;
+      element.value = control.text;
+    } else if (control.kind === 'Button') {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.textContent = control.text;
+    } else {
+      element = document.createElement('div');
+      element.textContent = control.text;
+    }
+    element.className = `control ${control.kind.toLowerCase()}`;
+    element.classList.toggle('bordered', Boolean(control.style & styles.WS_BORDER));
+    element.classList.toggle('vscroll', Boolean(control.style & styles.WS_VSCROLL));
+    element.classList.toggle('centered', Boolean(control.style & styles.SS_CENTERIMAGE));
+    element.dataset.controlId = String(control.id);
+    if (control.kind !== 'Static') {
+      element.tabIndex = control.style & styles.WS_TABSTOP ? 0 : -1;
+    }
+    return element;
+  }
+
+  function drawDialog() {
+    document.title = template.caption;
+    document.getElementById('caption').textContent = template.caption;
+    const client = document.getElementById('client');
+    client.style.fontFamily = fontFamily;
+    client.style.fontSize = fontSize;
+    const { baseX, baseY } = measureDialogBase();
+    client.style.width = `${mulDiv(template.width, baseX, 4)}px`;
+    client.style.height = `${mulDiv(template.height, baseY, 8)}px`;
+    const controls = new Map();
+    for (const control of template.controls) {
+      const element = createControl(control);
+      element.style.left = `${mulDiv(control.x, baseX, 4)}px`;
+      element.style.top = `${mulDiv(control.y, baseY, 8)}px`;
+      element.style.width = `${mulDiv(control.width, baseX, 4)}px`;
+      element.style.height = `${mulDiv(control.height, baseY, 8)}px`;
+      client.appendChild(element);
+      controls.set(control.id, element);
+    }
+    return controls;
+  }
+
+  // Tab and Shift+Tab go round the tab stops, as in a dialog, and never leave it.
+  function keepTabInDialog(tabStops) {
+    tabStops.forEach((element, index) => {
+      element.addEventListener('keydown', (event) => {
+        if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+        const last = tabStops.length - 1;
+        if (!event.shiftKey && index === last) {
+          event.preventDefault();
+          tabStops[0].focus();
+        } else if (event.shiftKey && index === 0) {
+          event.preventDefault();
+          tabStops[last].focus();
+        }
+      });
+    });
+  }
+
+  function decodeBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  const controls = drawDialog();
+  const tabStops = template.controls
+    .filter((control) => control.style & styles.WS_TABSTOP)
+    .map((control) => controls.get(control.id));
+  keepTabInDialog(tabStops);
+  tabStops[0].focus();
+
+  const dialog = {
+    getText: (controlId) => controls.get(controlId).value,
+    setText(controlId, value) {
+      const element = controls.get(controlId);
+      element.value = value;
+      // A replaced box shows its text from the start, as an edit control does.
+      element.setSelectionRange(0, 0);
+      element.scrollTop = 0;
+    },
+  };
+
+  const buttons = [controls.get(ids.ID_ENCRYPT_BUTTON), controls.get(ids.ID_DECRYPT_BUTTON)];
+  buttons.forEach((button) => (button.disabled = true));
+  TessarineCore.loadTessarine(decodeBase64(document.getElementById('core-wasm').textContent.trim()), dialog).then(
+    (core) => {
+      controls.get(ids.ID_ENCRYPT_BUTTON).addEventListener('click', () => core.encrypt());
+      controls.get(ids.ID_DECRYPT_BUTTON).addEventListener('click', () => core.decrypt());
+      buttons.forEach((button) => (button.disabled = false));
+      document.documentElement.dataset.state = 'ready';
+    },
+    (failure) => {
+      const notice = document.getElementById('notice');
+      notice.textContent = `This browser cannot run the page's WebAssembly core: ${failure.message}`;
+      notice.hidden = false;
+      document.documentElement.dataset.state = 'failed';
+    },
+  );
+})();

@@ -1,0 +1,234 @@
+// The page's WebAssembly core under Node, on an in-memory dialog, against the native
+// build of the same core: blocks cross in both directions byte for byte.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import {
+  MemoryBoxes,
+  alteredMessage,
+  checkMessage,
+  core,
+  crlfBytes,
+  ids,
+  loadCore,
+  nameLine,
+  noHandleMessage,
+  noRandomMessage,
+  openNative,
+  ruleLine,
+  sealNative,
+  tooShortMessage,
+} from './support.mjs';
+
+const password = 'Seven gulls, 1 pier';
+const passCode = 'Q9#z';
+
+// Texts as a box holds them (LF line breaks); the sealed bytes have CR LF.
+const texts = [
+  ['one line', 'Meet at the north gate.'],
+  ['line breaks and a blank line', 'first line\nsecond line\n\nafter a blank line\n'],
+  ['UTF-8 beyond ASCII', 'Grüße aus Köln – 東京 ✓\u00a0no-break space\n€ and 𝄞'],
+  ['10000 bytes in 100 lines', `${'x'.repeat(98)}\n`.repeat(100)],
+  ['10000 bytes of two-byte characters', 'é'.repeat(5000)],
+];
+
+async function pageCore() {
+  const boxes = new MemoryBoxes();
+  boxes.setText(ids.ID_PASSWORD, password);
+  boxes.setText(ids.ID_PASSCODE, passCode);
+  return { boxes, tessarine: await loadCore(boxes) };
+}
+
+function assertArmored(value) {
+  const lines = value.split('\n');
+  assert.equal(lines[0], ruleLine);
+  assert.deepEqual(lines.slice(-3), [ruleLine, nameLine, '']);
+}
+
+describe('blocks sealed natively open in the page core', () => {
+  for (const [name, text] of texts) {
+    test(name, async () => {
+      assert.ok(crlfBytes(text).length <= 10000);
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_ENCRYPTED_TEXT, sealNative(Buffer.from(text, 'utf8'), password, passCode));
+      tessarine.decrypt();
+      assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
+    });
+  }
+
+  test('a 30000-character paste holding the block opens; 30001 characters are refused', async () => {
+    const text = texts[3][1];
+    const block = sealNative(Buffer.from(text, 'utf8'), password, passCode);
+    const { boxes, tessarine } = await pageCore();
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, block + 'z'.repeat(30000 - block.length));
+    assert.equal(crlfBytes(boxes.getText(ids.ID_ENCRYPTED_TEXT)).length, 30000);
+    tessarine.decrypt();
+    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
+
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, `${block}z`.padEnd(30001, 'z'));
+    tessarine.decrypt();
+    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), checkMessage.encrypted(30001));
+  });
+
+  test('bytes that are not UTF-8 are shown as Windows-1252', async () => {
+    const ansi = Buffer.from([0x43, 0x61, 0x66, 0xe9, 0x20, 0x80, 0x0d, 0x0a, 0x93, 0x71, 0x94]);
+    const { boxes, tessarine } = await pageCore();
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, sealNative(ansi, password, passCode));
+    tessarine.decrypt();
+    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), 'Café €\n“q”');
+  });
+
+  test('a wrong PassCode or Password shows the altered message and no text', async () => {
+    const block = sealNative(Buffer.from('not for you'), password, passCode);
+    for (const [wrongPassword, wrongPassCode] of [
+      [password, 'Q9#Z'],
+      [`${password}.`, passCode],
+    ]) {
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_PASSWORD, wrongPassword);
+      boxes.setText(ids.ID_PASSCODE, wrongPassCode);
+      boxes.setText(ids.ID_ENCRYPTED_TEXT, block);
+      tessarine.decrypt();
+      assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), alteredMessage);
+    }
+  });
+});
+
+describe('blocks sealed by the page core open natively', () => {
+  for (const [name, text] of texts) {
+    test(name, async () => {
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_PLAIN_TEXT, text);
+      tessarine.encrypt();
+      const armored = boxes.getText(ids.ID_ENCRYPTED_TEXT);
+      assertArmored(armored);
+      assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
+      const opened = openNative(crlfBytes(armored), password, passCode);
+      assert.equal(opened.status, 0);
+      assert.deepEqual(opened.stdout, crlfBytes(text));
+    });
+  }
+
+  test('a 30000-character paste of the block opens natively', async () => {
+    const { boxes, tessarine } = await pageCore();
+    boxes.setText(ids.ID_PLAIN_TEXT, texts[4][1]);
+    tessarine.encrypt();
+    const block = crlfBytes(boxes.getText(ids.ID_ENCRYPTED_TEXT));
+    const paste = Buffer.concat([block, Buffer.alloc(30000 - block.length, 'z')]);
+    const opened = openNative(paste, password, passCode);
+    assert.equal(opened.status, 0);
+    assert.deepEqual(opened.stdout, crlfBytes(texts[4][1]));
+  });
+
+  test('two seals of the same text differ and both open', async () => {
+    const { boxes, tessarine } = await pageCore();
+    boxes.setText(ids.ID_PLAIN_TEXT, 'same text');
+    tessarine.encrypt();
+    const first = boxes.getText(ids.ID_ENCRYPTED_TEXT);
+    tessarine.encrypt();
+    const second = boxes.getText(ids.ID_ENCRYPTED_TEXT);
+    assert.notEqual(first, second);
+    for (const armored of [first, second]) {
+      assert.deepEqual(openNative(crlfBytes(armored), password, passCode).stdout, Buffer.from('same text'));
+    }
+  });
+});
+
+describe('lengths are counted in UTF-8 bytes with CR LF line breaks', () => {
+  // [box, value, command, expected result-box text, or null when the check passes]
+  const cases = [
+    ['plain', `${'a\n'.repeat(3333)}a`, 'encrypt', null],
+    ['plain', `${'a\n'.repeat(3333)}ab`, 'encrypt', checkMessage.plain(10001)],
+    ['plain', 'é'.repeat(5001), 'encrypt', checkMessage.plain(10002)],
+    ['password', 'é'.repeat(11), 'encrypt', null],
+    ['password', 'é'.repeat(12), 'encrypt', checkMessage.password(24)],
+    ['password', 'ééé€', 'encrypt', null],
+    ['passCode', 'éé', 'encrypt', null],
+    ['passCode', '€', 'encrypt', checkMessage.passCode(3)],
+    ['encrypted', '\n'.repeat(15000), 'decrypt', tooShortMessage],
+    ['encrypted', '\n'.repeat(15001), 'decrypt', checkMessage.encrypted(30002)],
+  ];
+  const boxId = {
+    plain: ids.ID_PLAIN_TEXT,
+    encrypted: ids.ID_ENCRYPTED_TEXT,
+    password: ids.ID_PASSWORD,
+    passCode: ids.ID_PASSCODE,
+  };
+  for (const [box, value, command, expected] of cases) {
+    test(`${box} of ${crlfBytes(value).length} bytes (${command})`, async () => {
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_PLAIN_TEXT, 'a text');
+      boxes.setText(boxId[box], value);
+      tessarine[command]();
+      const result = boxes.getText(command === 'encrypt' ? ids.ID_ENCRYPTED_TEXT : ids.ID_PLAIN_TEXT);
+      if (expected === null) {
+        assertArmored(result);
+      } else {
+        assert.equal(result, expected);
+      }
+    });
+  }
+});
+
+describe('the random source on getRandomValues', () => {
+  const failures = [
+    ['no crypto object', () => undefined, noHandleMessage],
+    ['crypto without getRandomValues', () => ({}), noHandleMessage],
+    [
+      'a generator that throws',
+      () => ({
+        getRandomValues() {
+          throw new Error('quota');
+        },
+      }),
+      noRandomMessage,
+    ],
+  ];
+  for (const [name, randomSource, message] of failures) {
+    test(name, async () => {
+      const boxes = new MemoryBoxes();
+      boxes.setText(ids.ID_PLAIN_TEXT, 'a text');
+      const tessarine = await loadCore(boxes, randomSource);
+      tessarine.encrypt();
+      assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), message);
+    });
+  }
+
+  test('a generator that fails in the middle of the draws', async () => {
+    let calls = 0;
+    const failing = {
+      getRandomValues(bytes) {
+        calls += 1;
+        if (calls > 600) throw new Error('gone');
+        return globalThis.crypto.getRandomValues(bytes);
+      },
+    };
+    const boxes = new MemoryBoxes();
+    boxes.setText(ids.ID_PLAIN_TEXT, 'a text');
+    const tessarine = await loadCore(boxes, () => failing);
+    tessarine.encrypt();
+    assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), noRandomMessage);
+    assert.ok(calls > 600);
+  });
+});
+
+test('after both commands the module memory holds neither the text nor the credentials', async () => {
+  const text = 'Residue probe: the quick brown fox 4711';
+  const { boxes, tessarine } = await pageCore();
+  boxes.setText(ids.ID_PLAIN_TEXT, text);
+  tessarine.encrypt();
+  boxes.setText(ids.ID_PLAIN_TEXT, '');
+  tessarine.decrypt();
+  assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
+  const memory = Buffer.from(tessarine.memory.buffer);
+  for (const secret of [text, password]) {
+    assert.equal(memory.indexOf(Buffer.from(secret)), -1, `${secret.length} bytes of a secret stay in memory`);
+  }
+});
+
+test('box conversions: CR LF across the interface, LF in the box', () => {
+  assert.deepEqual(crlfBytes('a\nb\r\nc\rd'), Buffer.from('a\r\nb\r\nc\r\nd'));
+  assert.equal(core.boxValue(Buffer.from('a\r\nb\rc\nd')), 'a\nb\nc\nd');
+  assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
+  assert.equal(core.boxValue(Buffer.from([0xc3, 0x28])), 'Ã(');
+});

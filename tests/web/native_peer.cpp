@@ -1,0 +1,121 @@
+// A native program on the in-memory dialog that seals and opens texts as the window
+// does, with the command-line companion's arguments: the peer of the page's
+// WebAssembly core in the web tests wherever that companion is not built.
+//   tessarine-web-peer encrypt|decrypt FILE --password-file P --passcode-file C [--crlf]
+// Encrypt turns lone LF line breaks into CR LF; decrypt writes LF unless --crlf.
+// Exit codes: 0 done, 1 altered, 2 rejected input or usage, 3 random source, 4 too short.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/commands.h"
+#include "armor/radix64_alphabet.h"
+#include "resources/dialog_template.h"
+#include "tests/support/memory_dialog.h"
+
+namespace {
+
+using tessarine::CommandResult;
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The first line of a credential file, without its LF or CR LF.
+std::string FirstLine(const std::string& bytes) {
+  std::string line = bytes.substr(0, bytes.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::string ToCrLf(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+std::string ToLf(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+int ExitCode(CommandResult result) {
+  switch (result) {
+    case CommandResult::Done:
+      return 0;
+    case CommandResult::Altered:
+      return 1;
+    case CommandResult::InputRejected:
+      return 2;
+    case CommandResult::RandomSourceFailed:
+      return 3;
+    case CommandResult::TooShort:
+      return 4;
+    case CommandResult::OutOfMemory:
+      return 5;
+  }
+  return 5;
+}
+
+int Usage() {
+  std::fputs("usage: tessarine-web-peer encrypt|decrypt FILE --password-file P --passcode-file C [--crlf]\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command, inputPath, passwordPath, passCodePath;
+  bool crlf = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--password-file" && i + 1 < argc) {
+      passwordPath = argv[++i];
+    } else if (argument == "--passcode-file" && i + 1 < argc) {
+      passCodePath = argv[++i];
+    } else if (argument == "--crlf") {
+      crlf = true;
+    } else if (command.empty()) {
+      command = argument;
+    } else if (inputPath.empty()) {
+      inputPath = argument;
+    } else {
+      return Usage();
+    }
+  }
+  std::string input, password, passCode;
+  if ((command != "encrypt" && command != "decrypt") || !ReadFile(inputPath, input) ||
+      !ReadFile(passwordPath, password) || !ReadFile(passCodePath, passCode)) {
+    return Usage();
+  }
+
+  tessarine::InstallRadix64Alphabet();
+  tessarine::test::MemoryDialog dialog;
+  dialog.Type(ID_PASSWORD, FirstLine(password));
+  dialog.Type(ID_PASSCODE, FirstLine(passCode));
+  CommandResult result;
+  std::string output;
+  if (command == "encrypt") {
+    dialog.Type(ID_PLAIN_TEXT, ToCrLf(input));
+    result = tessarine::RunEncryptCommand(dialog);
+    output = dialog.Text(ID_ENCRYPTED_TEXT);
+  } else {
+    dialog.Type(ID_ENCRYPTED_TEXT, input);
+    result = tessarine::RunDecryptCommand(dialog);
+    output = crlf ? dialog.Text(ID_PLAIN_TEXT) : ToLf(dialog.Text(ID_PLAIN_TEXT));
+  }
+  std::FILE* stream = result == CommandResult::Done ? stdout : stderr;
+  std::fwrite(output.data(), 1, output.size(), stream);
+  return ExitCode(result);
+}

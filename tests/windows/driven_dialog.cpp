@@ -1,0 +1,128 @@
+#include "tests/windows/driven_dialog.h"
+
+#include <vector>
+
+#include "resources/dialog_template.h"
+
+namespace tessarine::windows_test {
+
+namespace {
+
+// Wine's first start of a program can be slow; a command is a few SHA-256 runs.
+constexpr DWORD StartWaitMilliseconds = 60000;
+constexpr DWORD PollMilliseconds = 50;
+constexpr UINT MessageWaitMilliseconds = 120000;
+constexpr DWORD ExitWaitMilliseconds = 30000;
+
+struct WindowSearch {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof(className));
+  if (processId == search->processId && lstrcmpA(className, TESSARINE_CLASS_NAME) == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::string ProgramPath() {
+  // The build names the program by its Unix path; Wine maps the Unix root to Z:.
+  std::string path = TESSARINE_PROGRAM_PATH;
+  if (!path.empty() && path[0] == '/') {
+    path = "Z:" + path;
+  }
+  for (char& ch : path) {
+    if (ch == '/') ch = '\\';
+  }
+  return path;
+}
+
+DrivenDialog::~DrivenDialog() {
+  if (process_.hProcess != nullptr) {
+    if (Running()) {
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, ExitWaitMilliseconds);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+}
+
+bool DrivenDialog::Start() {
+  std::string path = ProgramPath();
+  std::vector<char> commandLine(path.begin(), path.end());
+  commandLine.push_back('\0');
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process_)) {
+    return false;
+  }
+  for (DWORD waited = 0; waited < StartWaitMilliseconds; waited += PollMilliseconds) {
+    WindowSearch search = {process_.dwProcessId, nullptr};
+    EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr && IsWindowVisible(search.found)) {
+      dialog_ = search.found;
+      threadId_ = GetWindowThreadProcessId(dialog_, nullptr);
+      return true;
+    }
+    if (!Running()) return false;
+    Sleep(PollMilliseconds);
+  }
+  return false;
+}
+
+LRESULT DrivenDialog::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(dialog_, message, wParam, lParam, SMTO_NORMAL, MessageWaitMilliseconds, &result);
+  return static_cast<LRESULT>(result);
+}
+
+void DrivenDialog::Type(int controlId, const std::string& text) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(Window(controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                      MessageWaitMilliseconds, &result);
+}
+
+std::string DrivenDialog::Text(int controlId) {
+  const HWND window = Window(controlId);
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, MessageWaitMilliseconds, &length);
+  std::vector<char> buffer(length + 1, '\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
+                      MessageWaitMilliseconds, &copied);
+  return std::string(buffer.data(), copied);
+}
+
+void DrivenDialog::Click(int controlId) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(Control(controlId), BM_CLICK, 0, 0, SMTO_NORMAL, MessageWaitMilliseconds, &result);
+}
+
+void DrivenDialog::Command(WPARAM wParam) { Send(WM_COMMAND, wParam, 0); }
+
+long DrivenDialog::CloseAndWait() {
+  PostMessageA(dialog_, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process_.hProcess, ExitWaitMilliseconds) != WAIT_OBJECT_0) {
+    return -2;
+  }
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process_.hProcess, &exitCode);
+  return static_cast<long>(exitCode);
+}
+
+bool DrivenDialog::Running() const {
+  return process_.hProcess != nullptr && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+}  // namespace tessarine::windows_test

@@ -1,0 +1,53 @@
+// Drives a running tessarine.exe from another process, as a user would: its main
+// dialog is found by class among the windows of the started process, and every
+// action is a message to the dialog or one of its controls.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace tessarine::windows_test {
+
+// The Windows path of the tessarine.exe under test.
+std::string ProgramPath();
+
+class DrivenDialog {
+ public:
+  DrivenDialog() = default;
+  ~DrivenDialog();
+  DrivenDialog(const DrivenDialog&) = delete;
+  DrivenDialog& operator=(const DrivenDialog&) = delete;
+
+  // Starts the program and waits for its dialog; false when neither came.
+  bool Start();
+
+  HWND Dialog() const { return dialog_; }
+  HWND Control(int controlId) const { return GetDlgItem(dialog_, controlId); }
+  DWORD ThreadId() const { return threadId_; }
+
+  // WM_SETTEXT and WM_GETTEXTLENGTH / WM_GETTEXT on a control, or on the dialog
+  // for controlId 0.
+  void Type(int controlId, const std::string& text);
+  std::string Text(int controlId);
+
+  // BM_CLICK on a button: returns when the button's command has run.
+  void Click(int controlId);
+  // WM_COMMAND with the identifier in the low word and a notification code above.
+  void Command(WPARAM wParam);
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Posts WM_CLOSE and waits for the process; the exit code, or -2 when the
+  // process did not end within the wait.
+  long CloseAndWait();
+  bool Running() const;
+
+ private:
+  HWND Window(int controlId) const { return controlId == 0 ? dialog_ : Control(controlId); }
+
+  PROCESS_INFORMATION process_ = {};
+  HWND dialog_ = nullptr;
+  DWORD threadId_ = 0;
+};
+
+}  // namespace tessarine::windows_test

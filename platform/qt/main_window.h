@@ -1,0 +1,61 @@
+// The main dialog on Linux: a plain top-level widget (no default button, no Esc to
+// reject) holding the template's eight controls at their template rectangles. Every
+// message goes through MainDialogDispatch, as MainDialogProc on Windows.
+#pragma once
+
+#include <QEventLoop>
+#include <QWidget>
+#include <cstdint>
+
+#include "app/main_dialog.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_dialog.h"
+
+namespace tessarine {
+
+// EndDialog for the Qt window: ends the event loop that runs the dialog.
+class EventLoopCloser : public DialogCloser {
+ public:
+  explicit EventLoopCloser(QEventLoop& loop) : loop_(loop) {}
+  void EndDialog(int result) override;
+  bool Ended() const { return ended_; }
+
+ private:
+  QEventLoop& loop_;
+  bool ended_ = false;
+};
+
+class MainWindow : public QWidget {
+ public:
+  // Builds the window from the dialog template and sends it WM_INITDIALOG; the
+  // dialog ends by ending loop.
+  explicit MainWindow(QEventLoop& loop);
+
+  // MainDialogProc's answer to a message.
+  bool SendDialogMessage(std::uint32_t message, std::uintptr_t wParam);
+
+  DialogInterface& Dialog() { return dialog_; }
+  bool Ended() const { return closer_.Ended(); }
+  const DialogBaseUnits& BaseUnits() const { return baseUnits_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* CreateControl(const DialogControlTemplate& control);
+
+  QtDialog dialog_;
+  EventLoopCloser closer_;
+  DialogBaseUnits baseUnits_;
+};
+
+// The object name of the control with that identifier ("ID_PASSWORD", ...).
+const char* ControlObjectName(int controlId);
+
+// Shows the main window and runs it until the dialog ends; returns its result.
+// Needs the application object.
+int RunMainWindow();
+
+}  // namespace tessarine

@@ -1,0 +1,310 @@
+// The Linux window as the user meets it: its controls and their places, the keys,
+// resizing, closing, and both commands run through the buttons.
+#include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <map>
+
+#include "armor/radix64_alphabet.h"
+#include "platform/qt/main_window.h"
+#include "tests/gui/typing.h"
+
+using tessarine::ControlObjectName;
+using tessarine::DialogControls;
+using tessarine::MainWindow;
+
+namespace {
+
+constexpr QChar ParagraphBreak(0x2029);
+const QString RuleLine = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
+const QString NameLine = QStringLiteral("Tessarine 00 - 2000");
+constexpr int TemplateOrder[] = {ID_PASSWORD,       ID_PASSCODE,       ID_PLAIN_TEXT,     ID_ENCRYPTED_TEXT,
+                                 ID_ENCRYPT_BUTTON, ID_DECRYPT_BUTTON, ID_PASSWORD_LABEL, ID_PASSCODE_LABEL};
+
+int RoundedMulDiv(int number, int numerator, int denominator) {
+  return (number * numerator + denominator / 2) / denominator;
+}
+
+// Every text the window shows, by control, as the user sees it.
+std::map<int, QString> Snapshot(MainWindow& window) {
+  std::map<int, QString> texts;
+  for (const int id : TemplateOrder) {
+    QWidget* control = window.findChild<QWidget*>(ControlObjectName(id));
+    if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
+      texts[id] = box->document()->toRawText();
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+      texts[id] = line->text();
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+      texts[id] = button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+      texts[id] = label->text();
+    }
+  }
+  return texts;
+}
+
+std::map<int, QRect> Geometries(MainWindow& window) {
+  std::map<int, QRect> geometries;
+  for (const int id : TemplateOrder) {
+    geometries[id] = window.findChild<QWidget*>(ControlObjectName(id))->geometry();
+  }
+  return geometries;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // As start-up does before the dialog opens.
+  void initTestCase() { tessarine::InstallRadix64Alphabet(); }
+
+  void init() {
+    window_ = new MainWindow(loop_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    password_ = Find<QLineEdit>(ID_PASSWORD);
+    passCode_ = Find<QLineEdit>(ID_PASSCODE);
+    plain_ = Find<QPlainTextEdit>(ID_PLAIN_TEXT);
+    encrypted_ = Find<QPlainTextEdit>(ID_ENCRYPTED_TEXT);
+    encrypt_ = Find<QPushButton>(ID_ENCRYPT_BUTTON);
+    decrypt_ = Find<QPushButton>(ID_DECRYPT_BUTTON);
+    QVERIFY(password_ && passCode_ && plain_ && encrypted_ && encrypt_ && decrypt_);
+  }
+  void cleanup() { delete window_; }
+
+  void isAPlainCaptionedTopLevelWindow() {
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tessarine 00"));
+    QVERIFY(!window_->windowIcon().isNull());
+    QVERIFY(window_->isWindow());
+    QVERIFY(qobject_cast<QDialog*>(window_) == nullptr);
+    QVERIFY(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(window_->layout() == nullptr);
+    for (QPushButton* button : {encrypt_, decrypt_}) {
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+    QCOMPARE(encrypt_->text(), QStringLiteral("Encrypt"));
+    QCOMPARE(decrypt_->text(), QStringLiteral("Decrypt"));
+    QCOMPARE(Find<QLabel>(ID_PASSWORD_LABEL)->text(), QStringLiteral("Password:"));
+    QCOMPARE(Find<QLabel>(ID_PASSCODE_LABEL)->text(), QStringLiteral("PassCode:"));
+  }
+
+  void controlsAreInTemplateOrder() {
+    QList<int> order;
+    for (QObject* child : window_->children()) {
+      for (const int id : TemplateOrder) {
+        if (child->objectName() == QLatin1String(ControlObjectName(id))) {
+          order.append(id);
+        }
+      }
+    }
+    QCOMPARE(order, QList<int>(std::begin(TemplateOrder), std::end(TemplateOrder)));
+  }
+
+  void largeBoxesWrapAndScrollVertically() {
+    for (QPlainTextEdit* box : {plain_, encrypted_}) {
+      QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+      QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+      QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+  }
+
+  // The dialog font is Courier New 10 pt, here its metric twin, at whole pixels;
+  // every rectangle is the template's converted with that font's base units.
+  void everyControlSitsAtItsTemplateRectangle() {
+    const QFont font = window_->font();
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Mono"));
+    const int dpi = qRound(window_->screen()->logicalDotsPerInchY());
+    QCOMPARE(font.pixelSize(), RoundedMulDiv(10, dpi, 72));
+    const QFontMetrics metrics(font);
+    const int baseX =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
+        2;
+    const int baseY = metrics.ascent() + metrics.descent();
+    if (dpi == 96) {
+      // Courier New's own base units at 10 pt and 96 dpi.
+      QCOMPARE(baseX, 8);
+      QCOMPARE(baseY, 15);
+    }
+    QCOMPARE(window_->size(), QSize(RoundedMulDiv(342, baseX, 4), RoundedMulDiv(404, baseY, 8)));
+    for (const tessarine::DialogControlTemplate& control : DialogControls) {
+      QWidget* widget = window_->findChild<QWidget*>(ControlObjectName(control.id));
+      QVERIFY(widget != nullptr);
+      const QRect expected(RoundedMulDiv(control.x, baseX, 4), RoundedMulDiv(control.y, baseY, 8),
+                           RoundedMulDiv(control.width, baseX, 4), RoundedMulDiv(control.height, baseY, 8));
+      QCOMPARE(widget->geometry(), expected);
+      QCOMPARE(widget->font(), font);
+    }
+  }
+
+  void resizingAndMaximisingMoveNoControl() {
+    const std::map<int, QRect> before = Geometries(*window_);
+    const QSize original = window_->size();
+    window_->resize(original.width() + 300, original.height() + 200);
+    QTRY_COMPARE(window_->size(), QSize(original.width() + 300, original.height() + 200));
+    QVERIFY(Geometries(*window_) == before);
+    window_->resize(200, 150);
+    QTRY_COMPARE(window_->size(), QSize(200, 150));
+    QVERIFY(Geometries(*window_) == before);
+    window_->showMaximized();
+    QTRY_VERIFY(window_->isMaximized());
+    QVERIFY(Geometries(*window_) == before);
+    window_->showNormal();
+    QTRY_VERIFY(!window_->isMaximized());
+    QVERIFY(Geometries(*window_) == before);
+    QVERIFY(!window_->Ended());
+  }
+
+  void focusStartsInThePasswordBox() { QCOMPARE(QApplication::focusWidget(), password_); }
+
+  // Tab and Shift+Tab visit exactly the four edit boxes in template order and type
+  // nothing into the large boxes.
+  void tabChainIsTheFourEditBoxes() {
+    const QList<QWidget*> forward = {passCode_, plain_, encrypted_, password_};
+    for (QWidget* expected : forward) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    const QList<QWidget*> backward = {encrypted_, plain_, passCode_, password_};
+    for (QWidget* expected : backward) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QVERIFY(plain_->document()->isEmpty());
+    QVERIFY(encrypted_->document()->isEmpty());
+    for (QPushButton* button : {encrypt_, decrypt_}) {
+      QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    }
+  }
+
+  void enterInALargeBoxStartsANewLine() {
+    tessarine::test::TypeText(plain_, QStringLiteral("one"));
+    QTest::keyClick(plain_, Qt::Key_Return);
+    tessarine::test::TypeText(plain_, QStringLiteral("two"));
+    QCOMPARE(plain_->document()->toRawText(), QStringLiteral("one\u2029two"));
+    QCOMPARE(window_->Dialog().TextLength(ID_PLAIN_TEXT), 8u);
+    QVERIFY(window_->isVisible());
+  }
+
+  // IDOK and IDCANCEL, sent as commands or by Enter and Esc, close nothing and
+  // change nothing.
+  void okAndCancelChangeNothing() {
+    tessarine::test::TypeText(plain_, QStringLiteral("kept as typed"));
+    encrypted_->setPlainText(QStringLiteral("kept too"));
+    const std::map<int, QString> before = Snapshot(*window_);
+    for (const std::uintptr_t command : {std::uintptr_t{1}, std::uintptr_t{2}, std::uintptr_t{0x00010001},
+                                         std::uintptr_t{0x00020002}}) {
+      QVERIFY(!window_->SendDialogMessage(tessarine::DialogMessageCommand, command));
+    }
+    for (QWidget* box : {static_cast<QWidget*>(password_), static_cast<QWidget*>(passCode_)}) {
+      QTest::keyClick(box, Qt::Key_Return);
+      QTest::keyClick(box, Qt::Key_Enter);
+      QTest::keyClick(box, Qt::Key_Escape);
+    }
+    QTest::keyClick(plain_, Qt::Key_Escape);
+    QTest::keyClick(encrypted_, Qt::Key_Escape);
+    QVERIFY(Snapshot(*window_) == before);
+    QVERIFY(window_->isVisible());
+    QVERIFY(!window_->Ended());
+  }
+
+  void encryptAtStartThenDecrypt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short text") << QStringLiteral("Hello") << QStringLiteral("Hello");
+    QTest::newRow("lines, umlauts and a no-break space")
+        << QStringLiteral("Gr\u00FC\u00DFe\u00A0aus\nZeile zwei") << QStringLiteral("Gr\u00FC\u00DFe\u00A0aus\u2029Zeile zwei");
+  }
+
+  // Encrypt right after start uses the sample Password and PassCode; emptying the
+  // upper box and pressing Decrypt brings the text back.
+  void encryptAtStartThenDecrypt() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const QStringList lines = typed.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) {
+        QTest::keyClick(plain_, Qt::Key_Return);
+      }
+      tessarine::test::TypeText(plain_, lines[i]);
+    }
+    QCOMPARE(plain_->document()->toRawText(), shown);
+    QTest::mouseClick(encrypt_, Qt::LeftButton);
+    const QString armored = encrypted_->document()->toRawText();
+    QVERIFY2(armored.startsWith(RuleLine + ParagraphBreak),
+             qPrintable(QStringLiteral("Encrypt gave no armored text: \"%1\"").arg(armored.left(80))));
+    QVERIFY(armored.endsWith(QString(ParagraphBreak) + RuleLine + ParagraphBreak + NameLine + ParagraphBreak));
+    QCOMPARE(plain_->document()->toRawText(), shown);
+
+    plain_->setFocus();
+    QTest::keyClick(plain_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(plain_, Qt::Key_Delete);
+    QVERIFY(plain_->document()->isEmpty());
+    QTest::mouseClick(decrypt_, Qt::LeftButton);
+    QCOMPARE(plain_->document()->toRawText(), shown);
+    QCOMPARE(encrypted_->document()->toRawText(), armored);
+  }
+
+  // A text pasted in from another run (sealed under other random values) opens too.
+  void twoSealsOfOneTextBothOpen() {
+    plain_->setPlainText(QStringLiteral("same text"));
+    QTest::mouseClick(encrypt_, Qt::LeftButton);
+    const QString first = encrypted_->document()->toRawText();
+    QTest::mouseClick(encrypt_, Qt::LeftButton);
+    const QString second = encrypted_->document()->toRawText();
+    QVERIFY(first.startsWith(RuleLine));
+    QVERIFY(first != second);
+    encrypted_->setPlainText(first);
+    plain_->clear();
+    QTest::mouseClick(decrypt_, Qt::LeftButton);
+    QCOMPARE(plain_->document()->toRawText(), QStringLiteral("same text"));
+  }
+
+  // The program's own loop: closing the window, whatever its boxes hold, ends it
+  // with 0.
+  void closingEndsTheLoopWithZero() {
+    delete window_;
+    window_ = nullptr;
+    QTimer::singleShot(0, [] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("ID_MAIN_DIALOG") && top->isVisible()) {
+          auto* box = top->findChild<QPlainTextEdit*>(ControlObjectName(ID_PLAIN_TEXT));
+          tessarine::test::TypeText(box, QStringLiteral("unsaved"));
+          top->close();
+        }
+      }
+    });
+    // Should the close not end it, the loop is ended with a code no path gives.
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(77); });
+    QCOMPARE(tessarine::RunMainWindow(), 0);
+  }
+
+ private:
+  template <typename Widget>
+  Widget* Find(int id) {
+    return window_->findChild<Widget*>(ControlObjectName(id));
+  }
+
+  QEventLoop loop_;
+  MainWindow* window_ = nullptr;
+  QLineEdit* password_ = nullptr;
+  QLineEdit* passCode_ = nullptr;
+  QPlainTextEdit* plain_ = nullptr;
+  QPlainTextEdit* encrypted_ = nullptr;
+  QPushButton* encrypt_ = nullptr;
+  QPushButton* decrypt_ = nullptr;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

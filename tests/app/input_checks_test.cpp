@@ -1,5 +1,6 @@
 #include "app/input_checks.h"
 
+#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"password of 23", D, 5, 23, 4, CheckPasswordFormat, 23},
         CheckCase{"PassCode of 3", E, 5, 20, 3, CheckPassCodeFormat, 3},
         CheckCase{"PassCode of 5", D, 5, 20, 5, CheckPassCodeFormat, 5},
-        CheckCase{"empty PassCode", D, 5, 20, 0, CheckPassCodeFormat, 0}));
+        CheckCase{"empty PassCode", D, 5, 20, 0, CheckPassCodeFormat, 0}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p != '\0'; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      }
+      return name;
+    });
 
 TEST(InputChecksMessages, ReadExactlyAsTheUserSeesThem) {
   test::MemoryDialog dialog;

@@ -29,6 +29,8 @@ struct CheckCase {
   unsigned shown;        // the length the message states
 };
 
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.what; }
+
 class InputChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(InputChecks, ReportsTheFirstFailingCheckInTheResultBoxOnly) {

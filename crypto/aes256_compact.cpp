@@ -60,79 +60,95 @@ inline std::uint8_t XtimeInverse(std::uint8_t b) {
   return static_cast<std::uint8_t>((b >> 1) ^ (0x8d & -(b & 1)));
 }
 
-// SubBytes then ShiftRows in one pass: byte r + 4c of the result is S of byte
+// The rounds run column by column: each column of the next state is gathered
+// through SubBytes and ShiftRows, mixed and keyed while the state it came from
+// stays in place. The result is that of the whole-state steps one after another.
+
+// SubBytes then ShiftRows for column c of the result: byte r of it is S of byte
 // r + 4((c + r) mod 4) of the state.
-inline void SubBytesShiftRows(std::uint8_t s[kBlockBytes]) {
-  std::uint8_t t[kBlockBytes];
-  for (int i = 0; i < kBlockBytes; ++i) t[i] = s[i];
-  s[0] = kSbox[t[0]];
-  s[1] = kSbox[t[5]];
-  s[2] = kSbox[t[10]];
-  s[3] = kSbox[t[15]];
-  s[4] = kSbox[t[4]];
-  s[5] = kSbox[t[9]];
-  s[6] = kSbox[t[14]];
-  s[7] = kSbox[t[3]];
-  s[8] = kSbox[t[8]];
-  s[9] = kSbox[t[13]];
-  s[10] = kSbox[t[2]];
-  s[11] = kSbox[t[7]];
-  s[12] = kSbox[t[12]];
-  s[13] = kSbox[t[1]];
-  s[14] = kSbox[t[6]];
-  s[15] = kSbox[t[11]];
+inline void SubBytesShiftRowsColumn(const std::uint8_t s[kBlockBytes], int c, std::uint8_t column[4]) {
+  column[0] = kSbox[s[4 * c]];
+  column[1] = kSbox[s[(4 * c + 5) % kBlockBytes]];
+  column[2] = kSbox[s[(4 * c + 10) % kBlockBytes]];
+  column[3] = kSbox[s[(4 * c + 15) % kBlockBytes]];
 }
 
-// InvShiftRows then InvSubBytes in one pass: byte r + 4c of the result is IS of
-// byte r + 4((c - r) mod 4) of the state.
-inline void InvShiftRowsInvSubBytes(std::uint8_t s[kBlockBytes]) {
-  std::uint8_t t[kBlockBytes];
-  for (int i = 0; i < kBlockBytes; ++i) t[i] = s[i];
-  s[0] = kInverseSbox[t[0]];
-  s[1] = kInverseSbox[t[13]];
-  s[2] = kInverseSbox[t[10]];
-  s[3] = kInverseSbox[t[7]];
-  s[4] = kInverseSbox[t[4]];
-  s[5] = kInverseSbox[t[1]];
-  s[6] = kInverseSbox[t[14]];
-  s[7] = kInverseSbox[t[11]];
-  s[8] = kInverseSbox[t[8]];
-  s[9] = kInverseSbox[t[5]];
-  s[10] = kInverseSbox[t[2]];
-  s[11] = kInverseSbox[t[15]];
-  s[12] = kInverseSbox[t[12]];
-  s[13] = kInverseSbox[t[9]];
-  s[14] = kInverseSbox[t[6]];
-  s[15] = kInverseSbox[t[3]];
+// InvShiftRows then InvSubBytes for column c of the result: byte r of it is IS
+// of byte r + 4((c - r) mod 4) of the state.
+inline void InvShiftRowsInvSubBytesColumn(const std::uint8_t s[kBlockBytes], int c, std::uint8_t column[4]) {
+  column[0] = kInverseSbox[s[4 * c]];
+  column[1] = kInverseSbox[s[(4 * c + 13) % kBlockBytes]];
+  column[2] = kInverseSbox[s[(4 * c + 10) % kBlockBytes]];
+  column[3] = kInverseSbox[s[(4 * c + 7) % kBlockBytes]];
 }
 
-inline void MixColumns(std::uint8_t s[kBlockBytes]) {
-  for (int j = 0; j < kBlockBytes; j += 4) {
-    const std::uint8_t s0 = s[j], s1 = s[j + 1], s2 = s[j + 2], s3 = s[j + 3];
-    const std::uint8_t e = s0 ^ s1 ^ s2 ^ s3;
-    s[j] = s0 ^ e ^ Xtime(s0 ^ s1);
-    s[j + 1] = s1 ^ e ^ Xtime(s1 ^ s2);
-    s[j + 2] = s2 ^ e ^ Xtime(s2 ^ s3);
-    s[j + 3] = s3 ^ e ^ Xtime(s3 ^ s0);
+inline void MixColumns(std::uint8_t column[4]) {
+  const std::uint8_t s0 = column[0], s1 = column[1], s2 = column[2], s3 = column[3];
+  const std::uint8_t e = s0 ^ s1 ^ s2 ^ s3;
+  column[0] = s0 ^ e ^ Xtime(s0 ^ s1);
+  column[1] = s1 ^ e ^ Xtime(s1 ^ s2);
+  column[2] = s2 ^ e ^ Xtime(s2 ^ s3);
+  column[3] = s3 ^ e ^ Xtime(s3 ^ s0);
+}
+
+inline void InvMixColumns(std::uint8_t column[4]) {
+  const std::uint8_t s0 = column[0], s1 = column[1], s2 = column[2], s3 = column[3];
+  const std::uint8_t e = s0 ^ s1 ^ s2 ^ s3;
+  const std::uint8_t z = Xtime(e);
+  const std::uint8_t x = e ^ Xtime(Xtime(z ^ s0 ^ s2));
+  const std::uint8_t y = e ^ Xtime(Xtime(z ^ s1 ^ s3));
+  column[0] = s0 ^ x ^ Xtime(s0 ^ s1);
+  column[1] = s1 ^ y ^ Xtime(s1 ^ s2);
+  column[2] = s2 ^ x ^ Xtime(s2 ^ s3);
+  column[3] = s3 ^ y ^ Xtime(s3 ^ s0);
+}
+
+// output = input ^ key over length bytes; output may be input.
+inline void AddRoundKey(const std::uint8_t* input, const std::uint8_t* key, std::uint8_t* output, int length) {
+  for (int i = 0; i < length; ++i) output[i] = input[i] ^ key[i];
+}
+
+// SubBytes, ShiftRows, MixColumns, then AddRoundKey with 16 key bytes.
+inline void EncryptRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key, std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    SubBytesShiftRowsColumn(s, c, column);
+    MixColumns(column);
+    AddRoundKey(column, key + 4 * c, next + 4 * c, 4);
   }
 }
 
-inline void InvMixColumns(std::uint8_t s[kBlockBytes]) {
-  for (int j = 0; j < kBlockBytes; j += 4) {
-    const std::uint8_t s0 = s[j], s1 = s[j + 1], s2 = s[j + 2], s3 = s[j + 3];
-    const std::uint8_t e = s0 ^ s1 ^ s2 ^ s3;
-    const std::uint8_t z = Xtime(e);
-    const std::uint8_t x = e ^ Xtime(Xtime(z ^ s0 ^ s2));
-    const std::uint8_t y = e ^ Xtime(Xtime(z ^ s1 ^ s3));
-    s[j] = s0 ^ x ^ Xtime(s0 ^ s1);
-    s[j + 1] = s1 ^ y ^ Xtime(s1 ^ s2);
-    s[j + 2] = s2 ^ x ^ Xtime(s2 ^ s3);
-    s[j + 3] = s3 ^ y ^ Xtime(s3 ^ s0);
+// The round without MixColumns.
+inline void EncryptFinalRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key,
+                              std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    SubBytesShiftRowsColumn(s, c, column);
+    AddRoundKey(column, key + 4 * c, next + 4 * c, 4);
   }
 }
 
-inline void AddRoundKey(std::uint8_t s[kBlockBytes], const std::uint8_t key[kBlockBytes]) {
-  for (int i = 0; i < kBlockBytes; ++i) s[i] ^= key[i];
+// The inverse cipher runs the same steps regrouped: InvShiftRows and InvSubBytes
+// that end one round, then AddRoundKey with 16 key bytes and InvMixColumns of the
+// next.
+inline void DecryptRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key, std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    InvShiftRowsInvSubBytesColumn(s, c, column);
+    AddRoundKey(column, key + 4 * c, column, 4);
+    InvMixColumns(column);
+    for (int i = 0; i < 4; ++i) next[4 * c + i] = column[i];
+  }
+}
+
+// InvShiftRows and InvSubBytes that end round 1, then AddRoundKey with round key 0.
+inline void DecryptFinalRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key,
+                              std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    InvShiftRowsInvSubBytesColumn(s, c, column);
+    AddRoundKey(column, key + 4 * c, next + 4 * c, 4);
+  }
 }
 
 // Starts the working key from source and applies its first round key.
@@ -145,8 +161,12 @@ inline void AddRoundKeyCopy(std::uint8_t s[kBlockBytes], const std::uint8_t sour
   for (int i = kBlockBytes; i < kKeyBytes; ++i) workingKey[i] = source[i];
 }
 
+// The two schedule steps stay out of line: inlined into the rounds, their byte
+// updates of the working key interleave with the state's loads and stores and
+// cost more than the call.
+
 // Words w(8j)..w(8j+7) become w(8j+8)..w(8j+15).
-inline void ExpandKeyForward(std::uint8_t k[kKeyBytes], std::uint8_t& rcon) {
+[[gnu::noinline]] void ExpandKeyForward(std::uint8_t k[kKeyBytes], std::uint8_t& rcon) {
   k[0] ^= kSbox[k[29]] ^ rcon;
   k[1] ^= kSbox[k[30]];
   k[2] ^= kSbox[k[31]];
@@ -162,7 +182,7 @@ inline void ExpandKeyForward(std::uint8_t k[kKeyBytes], std::uint8_t& rcon) {
 
 // Undoes ExpandKeyForward: the groups are restored from the top down, each from
 // the newer group below it.
-inline void ExpandKeyBackward(std::uint8_t k[kKeyBytes], std::uint8_t& rcon) {
+[[gnu::noinline]] void ExpandKeyBackward(std::uint8_t k[kKeyBytes], std::uint8_t& rcon) {
   for (int i = 31; i >= 20; --i) k[i] ^= k[i - 4];
   k[16] ^= kSbox[k[12]];
   k[17] ^= kSbox[k[13]];
@@ -190,57 +210,42 @@ void Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
 void Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   std::uint8_t* const key = context.workingKey;
   std::uint8_t s[kBlockBytes];
+  std::uint8_t t[kBlockBytes];
   for (int i = 0; i < kBlockBytes; ++i) s[i] = block[i];
 
   AddRoundKeyCopy(s, context.encryptionKey, key);
   std::uint8_t rcon = 0x01;
-  // Rounds 1 to 12 in pairs: an odd round takes the second half of the working
-  // key, the even round after it steps the schedule and takes the first half.
+  // Rounds 1 to 12 in pairs: the odd round takes the second half of the working
+  // key; the schedule step for the even round after it touches only the key, so
+  // it runs first, and that round takes the first half.
   for (int pair = 0; pair < 6; ++pair) {
-    SubBytesShiftRows(s);
-    MixColumns(s);
-    AddRoundKey(s, key + kBlockBytes);
-    SubBytesShiftRows(s);
-    MixColumns(s);
+    EncryptRound(s, key + kBlockBytes, t);
     ExpandKeyForward(key, rcon);
-    AddRoundKey(s, key);
+    EncryptRound(t, key, s);
   }
-  SubBytesShiftRows(s);
-  MixColumns(s);
-  AddRoundKey(s, key + kBlockBytes);
-  SubBytesShiftRows(s);
+  EncryptRound(s, key + kBlockBytes, t);
   ExpandKeyForward(key, rcon);
-  AddRoundKey(s, key);
-
-  for (int i = 0; i < kBlockBytes; ++i) block[i] = s[i];
+  EncryptFinalRound(t, key, block);
 }
 
 void Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   std::uint8_t* const key = context.workingKey;
   std::uint8_t s[kBlockBytes];
-  for (int i = 0; i < kBlockBytes; ++i) s[i] = block[i];
+  std::uint8_t t[kBlockBytes];
+  for (int i = 0; i < kBlockBytes; ++i) t[i] = block[i];
 
-  AddRoundKeyCopy(s, context.decryptionKey, key);
-  InvShiftRowsInvSubBytes(s);
+  AddRoundKeyCopy(t, context.decryptionKey, key);
   std::uint8_t rcon = 0x80;
-  // Rounds 13 down to 2 in pairs: an odd round steps the schedule back and takes
-  // the second half of the working key, the even round after it the first half.
+  // Rounds 13 down to 2 in pairs: the odd round steps the schedule back and
+  // takes the second half of the working key, the even round after it the first.
   for (int pair = 0; pair < 6; ++pair) {
     ExpandKeyBackward(key, rcon);
-    AddRoundKey(s, key + kBlockBytes);
-    InvMixColumns(s);
-    InvShiftRowsInvSubBytes(s);
-    AddRoundKey(s, key);
-    InvMixColumns(s);
-    InvShiftRowsInvSubBytes(s);
+    DecryptRound(t, key + kBlockBytes, s);
+    DecryptRound(s, key, t);
   }
   ExpandKeyBackward(key, rcon);
-  AddRoundKey(s, key + kBlockBytes);
-  InvMixColumns(s);
-  InvShiftRowsInvSubBytes(s);
-  AddRoundKey(s, key);
-
-  for (int i = 0; i < kBlockBytes; ++i) block[i] = s[i];
+  DecryptRound(t, key + kBlockBytes, s);
+  DecryptFinalRound(s, key, block);
 }
 
 void Aes256Done(CompactAes256Context& context) { SecureZero(&context, sizeof context); }

@@ -209,11 +209,15 @@ void ExpectBadSizesWriteNothing(AesContext& context) {
 }
 
 // CTest runs every test case in a process of its own, so no valid key set-up
-// comes before this one there.
+// comes before this one there; in a run of the whole binary one may have.
 TEST(AesSetKey, InvMixTablesWaitForTheFirstValidKeySize) {
   EXPECT_TRUE(kInvMixAtLoad.pending);
   EXPECT_TRUE(kInvMixAtLoad.allZero);
-  if (!AesInvMixTablesPending) GTEST_SKIP() << "a key was set up earlier in this process; run this test alone";
+  const bool runsAlone = ::testing::UnitTest::GetInstance()->test_to_run_count() == 1;
+  if (!runsAlone && !AesInvMixTablesPending) {
+    GTEST_SKIP() << "a key was set up earlier in this process; run this test alone";
+  }
+  ASSERT_TRUE(AesInvMixTablesPending);
 
   AesContext context;
   std::memset(&context, 0xa5, sizeof context);

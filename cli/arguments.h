@@ -1,0 +1,35 @@
+// The command line of tessarine-cli. Credentials are never taken from it: only the
+// place to read them from.
+#pragma once
+
+#include <string>
+
+namespace tessarine::cli {
+
+enum class CliAction { Encrypt, Decrypt, ShowHelp, ShowVersion };
+
+enum class CredentialFrom { Terminal, File, Descriptor };
+
+struct CredentialOption {
+  CredentialFrom from = CredentialFrom::Terminal;
+  std::string path;    // File
+  int descriptor = -1;  // Descriptor
+};
+
+struct CliOptions {
+  CliAction action = CliAction::ShowHelp;
+  std::string inputPath;  // empty: standard input
+  CredentialOption password;
+  CredentialOption passCode;
+  bool crlf = false;
+};
+
+struct ParsedArguments {
+  bool valid = false;
+  CliOptions options;
+  std::string error;  // when not valid: one line naming what is wrong and what to do
+};
+
+ParsedArguments ParseArguments(int argc, const char* const argv[]);
+
+}  // namespace tessarine::cli

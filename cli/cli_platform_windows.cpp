@@ -1,0 +1,109 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "cli/cli_platform.h"
+#include "runtime/secure_fill.h"
+
+namespace tessarine::cli {
+
+namespace {
+
+// The largest count handed to one _read or _write.
+constexpr std::size_t TransferMaximum = INT_MAX;
+
+void WriteConsoleText(HANDLE console, const char* text) {
+  DWORD written = 0;
+  WriteFile(console, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+}
+
+}  // namespace
+
+int OpenFileForReading(const char* path) { return _open(path, _O_RDONLY | _O_BINARY); }
+
+void CloseDescriptor(int descriptor) { _close(descriptor); }
+
+long ReadDescriptor(int descriptor, char* buffer, std::size_t count) {
+  const unsigned int chunk = static_cast<unsigned int>(count < TransferMaximum ? count : TransferMaximum);
+  return _read(descriptor, buffer, chunk);
+}
+
+bool WriteDescriptor(int descriptor, const char* bytes, std::size_t count) {
+  while (count != 0) {
+    const unsigned int chunk = static_cast<unsigned int>(count < TransferMaximum ? count : TransferMaximum);
+    const int written = _write(descriptor, bytes, chunk);
+    if (written < 0) {
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+void PrepareStandardStreams() {
+  _setmode(StandardInputDescriptor, _O_BINARY);
+  _setmode(StandardOutputDescriptor, _O_BINARY);
+  _setmode(StandardErrorDescriptor, _O_BINARY);
+}
+
+const char* PlatformLineBreak() { return "\r\n"; }
+
+TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t maximum) {
+  answer.Clear();
+  HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) {
+    return TerminalAnswer::NoTerminal;
+  }
+  HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  DWORD modes = 0;
+  if (output == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &modes) ||
+      !SetConsoleMode(input, (modes & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT |
+                                 ENABLE_PROCESSED_INPUT)) {
+    if (output != INVALID_HANDLE_VALUE) {
+      CloseHandle(output);
+    }
+    CloseHandle(input);
+    return TerminalAnswer::Failed;
+  }
+  WriteConsoleText(output, prompt);
+
+  TerminalAnswer result = TerminalAnswer::Answered;
+  char byte = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadConsoleA(input, &byte, 1, &got, nullptr)) {
+      result = TerminalAnswer::Failed;
+      break;
+    }
+    if (got == 0 || byte == '\n') {
+      break;
+    }
+    if (result != TerminalAnswer::Answered || byte == '\r') {
+      continue;
+    }
+    if (answer.Size() == maximum) {
+      result = TerminalAnswer::TooLong;
+    } else if (!answer.Append(byte)) {
+      result = TerminalAnswer::OutOfMemory;
+    }
+  }
+  SecureZero(&byte, sizeof byte);
+
+  SetConsoleMode(input, modes);
+  WriteConsoleText(output, "\r\n");
+  CloseHandle(output);
+  CloseHandle(input);
+  if (result != TerminalAnswer::Answered) {
+    answer.Clear();
+  }
+  return result;
+}
+
+}  // namespace tessarine::cli

@@ -1,0 +1,248 @@
+#include "cli/cli_run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/commands.h"
+#include "armor/radix64_alphabet.h"
+#include "cli/arguments.h"
+#include "cli/cli_dialog.h"
+#include "cli/credentials.h"
+#include "cli/exit_codes.h"
+#include "cli/line_breaks.h"
+#include "cli/message_fold.h"
+#include "cli/pasted_block.h"
+#include "cli/secret_text.h"
+#include "resources/dialog_template.h"
+
+namespace tessarine::cli {
+
+namespace {
+
+constexpr char ProgramName[] = "tessarine-cli";
+constexpr std::size_t ReadChunk = 4096;
+
+constexpr char HelpText[] =
+    "Usage: tessarine-cli encrypt [OPTION]... [FILE]\n"
+    "       tessarine-cli decrypt [OPTION]... [FILE]\n"
+    "\n"
+    "Seals a text into an armored text, or opens one, with a Password (8 to 22\n"
+    "characters) and a PassCode (4 characters). The text comes from FILE, or from\n"
+    "standard input when FILE is missing or \"-\"; the result goes to standard output.\n"
+    "Decrypt also finds the armored text inside a longer one, such as a mail reply\n"
+    "with \"> \" quoting.\n"
+    "\n"
+    "Credentials are never taken from the command line. Without these options the\n"
+    "program asks for them on the terminal, the Password twice for encrypt:\n"
+    "  --password-file PATH  the Password is the first line of PATH\n"
+    "  --passcode-file PATH  the PassCode is the first line of PATH\n"
+    "  --password-fd N       the Password is the first line read from descriptor N\n"
+    "  --passcode-fd N       the PassCode is the first line read from descriptor N\n"
+    "\n"
+    "Other options:\n"
+    "  --crlf                decrypt: write CR LF line breaks\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "\n"
+    "The text is sealed with CR LF line breaks, as the window seals it; decrypt\n"
+    "writes the platform's line breaks unless --crlf is given.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  the armored text has been altered, or the Password or PassCode is wrong\n"
+    "  2  bad input or usage: a length limit, a NUL byte, a missing file, an option\n"
+    "  3  the random source failed\n"
+    "  4  the armored text is too short, or none was found\n"
+    "  5  not enough memory\n"
+    "\n"
+    "Example:\n"
+    "  printf 'hello\\n' | tessarine-cli encrypt --password-file pw --passcode-file pc > block.txt\n"
+    "  tessarine-cli decrypt --password-file pw --passcode-file pc block.txt\n";
+
+constexpr char VersionText[] = "tessarine-cli " TESSARINE_VERSION "\n";
+
+class CliRun {
+ public:
+  CliRun(const CliOptions& options, const CliStreams& streams) : options_(options), streams_(streams) {}
+
+  int Run() {
+    const bool encrypt = options_.action == CliAction::Encrypt;
+    if (!ReadInput(encrypt) || !PlaceText(encrypt) || !PlaceCredentials(encrypt)) {
+      return exitCode_;
+    }
+    const CommandResult result = encrypt ? RunEncryptCommand(dialog_) : RunDecryptCommand(dialog_);
+    if (!dialog_.EveryReplacementKept()) {
+      OutOfMemory();
+      return exitCode_;
+    }
+    if (result != CommandResult::Done) {
+      const SecretText& resultBox = *dialog_.Box(encrypt ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT);
+      Error(FoldMessage(resultBox.Data()));
+      return ExitCodeOf(result);
+    }
+    return encrypt ? WriteArmoredText() : WriteOpenedText();
+  }
+
+ private:
+  bool ReadInput(bool encrypt) {
+    const bool fromFile = !options_.inputPath.empty();
+    const std::string where = fromFile ? "'" + options_.inputPath + "'" : std::string("standard input");
+    const int descriptor = fromFile ? OpenFileForReading(options_.inputPath.c_str()) : streams_.input;
+    if (descriptor < 0) {
+      return Fail(ExitBadInput, "cannot open " + where + ": " + std::strerror(errno));
+    }
+    bool read = true;
+    for (;;) {
+      char* place = input_.Spare(ReadChunk);
+      if (place == nullptr) {
+        read = OutOfMemory();
+        break;
+      }
+      const long got = ReadDescriptor(descriptor, place, ReadChunk);
+      if (got < 0) {
+        read = Fail(ExitBadInput, "cannot read " + where + ": " + std::strerror(errno));
+        break;
+      }
+      if (got == 0) {
+        break;
+      }
+      input_.Commit(static_cast<std::size_t>(got));
+      if (input_.Size() > InputMaximum) {
+        read = Fail(ExitBadInput, where + " holds more than " + std::to_string(InputMaximum) + " bytes; " +
+                                      (encrypt ? "a text to encrypt may have at most 10000"
+                                               : "an armored text may have at most 30000") +
+                                      " bytes");
+        break;
+      }
+    }
+    if (fromFile) {
+      CloseDescriptor(descriptor);
+    }
+    if (!read) {
+      return false;
+    }
+    const auto* nul = static_cast<const char*>(std::memchr(input_.Data(), '\0', input_.Size()));
+    if (nul != nullptr) {
+      return Fail(ExitBadInput, where + " holds a NUL byte (at byte " + std::to_string(nul - input_.Data()) + "); " +
+                                    (encrypt ? "only a text without NUL bytes can be sealed"
+                                             : "an armored text holds none"));
+    }
+    return true;
+  }
+
+  // The text goes into its box in the form the window holds it: CR LF line breaks.
+  bool PlaceText(bool encrypt) {
+    if (encrypt) {
+      if (!ConvertToCrLf(input_.Data(), input_.Size(), *dialog_.Box(ID_PLAIN_TEXT))) {
+        return OutOfMemory();
+      }
+    } else {
+      switch (RebuildPastedBlock(input_.Data(), input_.Size(), *dialog_.Box(ID_ENCRYPTED_TEXT))) {
+        case PastedBlock::Found:
+          break;
+        case PastedBlock::NoRuleLine:
+          return Fail(ExitTooShort,
+                      "no armored text found: no line of the input is the dashed rule line that begins one");
+        case PastedBlock::OutOfMemory:
+          return OutOfMemory();
+      }
+    }
+    input_.Release();
+    return true;
+  }
+
+  bool PlaceCredentials(bool encrypt) {
+    CredentialFailure failure;
+    if (!ObtainCredential(options_.password, Credential::Password, encrypt, *dialog_.Box(ID_PASSWORD), failure) ||
+        !ObtainCredential(options_.passCode, Credential::PassCode, false, *dialog_.Box(ID_PASSCODE), failure)) {
+      return Fail(failure.exitCode, failure.message);
+    }
+    return true;
+  }
+
+  int WriteArmoredText() {
+    const SecretText& armored = *dialog_.Box(ID_ENCRYPTED_TEXT);
+    return Write(armored.Data(), armored.Size());
+  }
+
+  int WriteOpenedText() {
+    const SecretText& opened = *dialog_.Box(ID_PLAIN_TEXT);
+    SecretText converted;
+    if (!ConvertCrLfTo(opened.Data(), opened.Size(), options_.crlf ? "\r\n" : PlatformLineBreak(), converted)) {
+      OutOfMemory();
+      return exitCode_;
+    }
+    return Write(converted.Data(), converted.Size());
+  }
+
+  int Write(const char* bytes, std::size_t count) {
+    if (!WriteDescriptor(streams_.output, bytes, count)) {
+      Fail(ExitBadInput, std::string("cannot write the result: ") + std::strerror(errno));
+      return exitCode_;
+    }
+    return ExitDone;
+  }
+
+  // The commands' own out-of-memory message, for the program's own buffers too.
+  bool OutOfMemory() { return Fail(ExitOutOfMemory, FoldMessage(CommandOutOfMemoryText)); }
+
+  bool Fail(int exitCode, const std::string& message) {
+    exitCode_ = exitCode;
+    Error(message);
+    return false;
+  }
+
+  void Error(const std::string& message) {
+    const std::string line = std::string(ProgramName) + ": " + message + "\n";
+    WriteDescriptor(streams_.error, line.data(), line.size());
+  }
+
+  const CliOptions& options_;
+  const CliStreams& streams_;
+  CliDialog dialog_;
+  SecretText input_;
+  int exitCode_ = ExitDone;
+};
+
+}  // namespace
+
+int ExitCodeOf(CommandResult result) {
+  switch (result) {
+    case CommandResult::Done:
+      return ExitDone;
+    case CommandResult::Altered:
+      return ExitAltered;
+    case CommandResult::InputRejected:
+      return ExitBadInput;
+    case CommandResult::RandomSourceFailed:
+      return ExitRandomFailed;
+    case CommandResult::TooShort:
+      return ExitTooShort;
+    case CommandResult::OutOfMemory:
+      return ExitOutOfMemory;
+  }
+  return ExitOutOfMemory;
+}
+
+int RunCli(int argc, const char* const argv[], const CliStreams& streams) {
+  InstallRadix64Alphabet();
+  const ParsedArguments parsed = ParseArguments(argc, argv);
+  if (!parsed.valid) {
+    const std::string line = std::string(ProgramName) + ": " + parsed.error + "\n";
+    WriteDescriptor(streams.error, line.data(), line.size());
+    return ExitBadInput;
+  }
+  switch (parsed.options.action) {
+    case CliAction::ShowHelp:
+      return WriteDescriptor(streams.output, HelpText, sizeof HelpText - 1) ? ExitDone : ExitBadInput;
+    case CliAction::ShowVersion:
+      return WriteDescriptor(streams.output, VersionText, sizeof VersionText - 1) ? ExitDone : ExitBadInput;
+    case CliAction::Encrypt:
+    case CliAction::Decrypt:
+      break;
+  }
+  return CliRun(parsed.options, streams).Run();
+}
+
+}  // namespace tessarine::cli

@@ -1,0 +1,18 @@
+// The exit codes of tessarine-cli, distinct for scripts.
+#pragma once
+
+#include "app/commands.h"
+
+namespace tessarine::cli {
+
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitAltered = 1;      // altered, or a wrong Password or PassCode
+inline constexpr int ExitBadInput = 2;     // a length limit, a NUL byte, a missing file, a bad command line
+inline constexpr int ExitRandomFailed = 3;  // the random source could not be opened or failed to draw
+inline constexpr int ExitTooShort = 4;     // too short, or no armored text found
+inline constexpr int ExitOutOfMemory = 5;  // a buffer could not be allocated
+
+// Taken from how the command ended, never from its message.
+int ExitCodeOf(CommandResult result);
+
+}  // namespace tessarine::cli

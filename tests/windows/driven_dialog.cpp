@@ -34,17 +34,17 @@ BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM parameter) {
 
 }  // namespace
 
-std::string ProgramPath() {
-  // The build names the program by its Unix path; Wine maps the Unix root to Z:.
-  std::string path = TESSARINE_PROGRAM_PATH;
-  if (!path.empty() && path[0] == '/') {
-    path = "Z:" + path;
-  }
-  for (char& ch : path) {
+std::string WindowsPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string windowsPath = "Z:" + path;
+  for (char& ch : windowsPath) {
     if (ch == '/') ch = '\\';
   }
-  return path;
+  return windowsPath;
 }
+
+// The build names the program by its Unix path.
+std::string ProgramPath() { return WindowsPath(TESSARINE_PROGRAM_PATH); }
 
 DrivenDialog::~DrivenDialog() {
   if (process_.hProcess != nullptr) {

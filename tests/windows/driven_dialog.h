@@ -9,6 +9,9 @@
 
 namespace tessarine::windows_test {
 
+// A Unix path as Wine sees it: its root is drive Z:. Other paths stay as they are.
+std::string WindowsPath(const std::string& path);
+
 // The Windows path of the tessarine.exe under test.
 std::string ProgramPath();
 

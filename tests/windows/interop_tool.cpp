@@ -1,0 +1,59 @@
+// The Windows side of the interop check: seals or opens one text in a running
+// tessarine.exe, typed into its boxes and read back through window messages.
+//   tests_windows_interop seal|open INPUT OUTPUT
+// seal: INPUT is the text, OUTPUT receives the armored text from the Encrypted-Text
+// box; open: INPUT is an armored text, OUTPUT receives the Text-to-Encrypt box.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "resources/dialog_template.h"
+#include "tests/windows/driven_dialog.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string* contents) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  contents->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& contents) {
+  std::ofstream file(path, std::ios::binary);
+  file << contents;
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using tessarine::windows_test::WindowsPath;
+  if (argc != 4 || (std::strcmp(argv[1], "seal") != 0 && std::strcmp(argv[1], "open") != 0)) {
+    std::fprintf(stderr, "usage: %s seal|open INPUT OUTPUT\n", argv[0]);
+    return 2;
+  }
+  const bool seal = std::strcmp(argv[1], "seal") == 0;
+  std::string input;
+  if (!ReadFile(WindowsPath(argv[2]), &input)) {
+    std::fprintf(stderr, "cannot read %s\n", argv[2]);
+    return 2;
+  }
+  tessarine::windows_test::DrivenDialog program;
+  if (!program.Start()) {
+    std::fprintf(stderr, "no dialog from %s\n", tessarine::windows_test::ProgramPath().c_str());
+    return 1;
+  }
+  program.Type(seal ? ID_PLAIN_TEXT : ID_ENCRYPTED_TEXT, input);
+  program.Click(seal ? ID_ENCRYPT_BUTTON : ID_DECRYPT_BUTTON);
+  const std::string result = program.Text(seal ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT);
+  if (program.CloseAndWait() != 0) {
+    std::fprintf(stderr, "the program did not close with exit code 0\n");
+    return 1;
+  }
+  return WriteFile(WindowsPath(argv[3]), result) ? 0 : 2;
+}

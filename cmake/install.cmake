@@ -33,10 +33,12 @@ if(TESSARINE_PLATFORM STREQUAL "linux")
     install(FILES ${compressed} DESTINATION ${destination})
   endfunction()
 
-  if(TARGET tessarine-cli)
-    tessarine_gzip_for_install(${TESSARINE_PACKAGING_DIR}/tessarine-cli.1
-      ${CMAKE_CURRENT_BINARY_DIR}/tessarine-cli.1.gz ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  foreach(program tessarine tessarine-cli)
+    if(TARGET ${program})
+      tessarine_gzip_for_install(${TESSARINE_PACKAGING_DIR}/${program}.1
+        ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+  endforeach()
 
   set(TESSARINE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tessarine)
   install(FILES ${TESSARINE_PACKAGING_DIR}/copyright DESTINATION ${TESSARINE_DOC_DIR})

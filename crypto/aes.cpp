@@ -252,18 +252,46 @@ int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits
 }
 
 // One middle round from state a to state b with round key k: SubBytes, ShiftRows,
-// MixColumns and AddRoundKey in sixteen lookups.
-#define TESSARINE_AES_ENCRYPT_ROUND(k, a0, a1, a2, a3, b0, b1, b2, b3)                                    \
-  b0 = (k)[0] ^ F0[Byte0(a0)] ^ F1[Byte1(a1)] ^ F2[Byte2(a2)] ^ F3[Byte3(a3)];                             \
-  b1 = (k)[1] ^ F0[Byte0(a1)] ^ F1[Byte1(a2)] ^ F2[Byte2(a3)] ^ F3[Byte3(a0)];                             \
-  b2 = (k)[2] ^ F0[Byte0(a2)] ^ F1[Byte1(a3)] ^ F2[Byte2(a0)] ^ F3[Byte3(a1)];                             \
-  b3 = (k)[3] ^ F0[Byte0(a3)] ^ F1[Byte1(a0)] ^ F2[Byte2(a1)] ^ F3[Byte3(a2)]
+// MixColumns and AddRoundKey in sixteen lookups. New word i takes F0 of byte 0 of
+// a(i), F1 of byte 1 of a(i+1), F2 of byte 2 of a(i+2) and F3 of byte 3 of a(i+3);
+// the terms are summed old word by old word, so each one is done with early.
+#define TESSARINE_AES_ENCRYPT_ROUND(k, a0, a1, a2, a3, b0, b1, b2, b3) \
+  b0 = (k)[0] ^ F0[Byte0(a0)];                                          \
+  b3 = (k)[3] ^ F1[Byte1(a0)];                                          \
+  b2 = (k)[2] ^ F2[Byte2(a0)];                                          \
+  b1 = (k)[1] ^ F3[Byte3(a0)];                                          \
+  b1 ^= F0[Byte0(a1)];                                                  \
+  b0 ^= F1[Byte1(a1)];                                                  \
+  b3 ^= F2[Byte2(a1)];                                                  \
+  b2 ^= F3[Byte3(a1)];                                                  \
+  b2 ^= F0[Byte0(a2)];                                                  \
+  b1 ^= F1[Byte1(a2)];                                                  \
+  b0 ^= F2[Byte2(a2)];                                                  \
+  b3 ^= F3[Byte3(a2)];                                                  \
+  b3 ^= F0[Byte0(a3)];                                                  \
+  b2 ^= F1[Byte1(a3)];                                                  \
+  b1 ^= F2[Byte2(a3)];                                                  \
+  b0 ^= F3[Byte3(a3)]
 
-#define TESSARINE_AES_DECRYPT_ROUND(k, a0, a1, a2, a3, b0, b1, b2, b3)                                    \
-  b0 = (k)[0] ^ R0[Byte0(a0)] ^ R1[Byte1(a3)] ^ R2[Byte2(a2)] ^ R3[Byte3(a1)];                             \
-  b1 = (k)[1] ^ R0[Byte0(a1)] ^ R1[Byte1(a0)] ^ R2[Byte2(a3)] ^ R3[Byte3(a2)];                             \
-  b2 = (k)[2] ^ R0[Byte0(a2)] ^ R1[Byte1(a1)] ^ R2[Byte2(a0)] ^ R3[Byte3(a3)];                             \
-  b3 = (k)[3] ^ R0[Byte0(a3)] ^ R1[Byte1(a2)] ^ R2[Byte2(a1)] ^ R3[Byte3(a0)]
+// The inverse round: new word i takes R0 of byte 0 of a(i), R1 of byte 1 of
+// a(i+3), R2 of byte 2 of a(i+2) and R3 of byte 3 of a(i+1).
+#define TESSARINE_AES_DECRYPT_ROUND(k, a0, a1, a2, a3, b0, b1, b2, b3) \
+  b0 = (k)[0] ^ R0[Byte0(a0)];                                          \
+  b1 = (k)[1] ^ R1[Byte1(a0)];                                          \
+  b2 = (k)[2] ^ R2[Byte2(a0)];                                          \
+  b3 = (k)[3] ^ R3[Byte3(a0)];                                          \
+  b1 ^= R0[Byte0(a1)];                                                  \
+  b2 ^= R1[Byte1(a1)];                                                  \
+  b3 ^= R2[Byte2(a1)];                                                  \
+  b0 ^= R3[Byte3(a1)];                                                  \
+  b2 ^= R0[Byte0(a2)];                                                  \
+  b3 ^= R1[Byte1(a2)];                                                  \
+  b0 ^= R2[Byte2(a2)];                                                  \
+  b1 ^= R3[Byte3(a2)];                                                  \
+  b3 ^= R0[Byte0(a3)];                                                  \
+  b0 ^= R1[Byte1(a3)];                                                  \
+  b1 ^= R2[Byte2(a3)];                                                  \
+  b2 ^= R3[Byte3(a3)]
 
 void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
   const std::uint32_t* F0 = AesForwardTables[0];

@@ -1,5 +1,5 @@
-// The program's icon, 32 x 32 and 16 x 16, drawn in the 16 colours of the Windows
-// icon group: a mosaic of four tiles.
+// The program's icon: the two images of the Windows icon group, 32 x 32 and 16 x 16,
+// built into the program from resources/icon.
 #pragma once
 
 #include <QIcon>

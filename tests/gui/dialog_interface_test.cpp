@@ -15,8 +15,6 @@ using tessarine::MainWindow;
 
 namespace {
 
-constexpr QChar ParagraphBreak(0x2029);
-
 QString Raw(QPlainTextEdit* box) { return box->document()->toRawText(); }
 
 QByteArray ReadAll(tessarine::DialogInterface& dialog, int controlId) {

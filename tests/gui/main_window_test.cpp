@@ -84,7 +84,9 @@ class MainWindowTest : public QObject {
 
   void isAPlainCaptionedTopLevelWindow() {
     QCOMPARE(window_->windowTitle(), QStringLiteral("Tessarine 00"));
-    QVERIFY(!window_->windowIcon().isNull());
+    const QList<QSize> iconSizes = window_->windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)));
+    QVERIFY(iconSizes.contains(QSize(32, 32)));
     QVERIFY(window_->isWindow());
     QVERIFY(qobject_cast<QDialog*>(window_) == nullptr);
     QVERIFY(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -1,0 +1,51 @@
+// Sets the window up for its screenshot on a real X display: a short text typed
+// and encrypted with the sample credentials, as a user would do it. Prints "ready"
+// when the window is painted and stays open until it is closed or ended.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "armor/radix64_alphabet.h"
+#include "platform/qt/display_probe.h"
+#include "platform/qt/main_window.h"
+
+namespace {
+
+constexpr int PaintSettleMilliseconds = 500;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string reason;
+  if (!tessarine::ProbeDisplay(reason)) {
+    std::fprintf(stderr, "screenshot stage: %s\n", reason.c_str());
+    return 1;
+  }
+  QApplication application(argc, argv);
+  tessarine::InstallRadix64Alphabet();
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != QLatin1String("ID_MAIN_DIALOG")) {
+        continue;
+      }
+      if (!QTest::qWaitForWindowExposed(top)) {
+        QCoreApplication::exit(1);
+        return;
+      }
+      auto* text = top->findChild<QPlainTextEdit*>(tessarine::ControlObjectName(ID_PLAIN_TEXT));
+      text->setFocus();
+      QTest::keyClicks(text, "Meet me at the old mill at noon.");
+      QTest::keyClick(text, Qt::Key_Return);
+      QTest::keyClicks(text, "Bring the map.");
+      QTest::mouseClick(top->findChild<QPushButton*>(tessarine::ControlObjectName(ID_ENCRYPT_BUTTON)),
+                        Qt::LeftButton);
+      QTest::qWait(PaintSettleMilliseconds);
+      std::printf("ready\n");
+      std::fflush(stdout);
+    }
+  });
+  return tessarine::RunMainWindow();
+}

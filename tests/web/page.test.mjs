@@ -1,0 +1,331 @@
+// The page in headless Chromium, opened from file:// as a user would: the dialog as
+// the template draws it, typing, both commands, every check message, and not one
+// request beyond the file itself.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { dirname } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+import {
+  alteredMessage,
+  checkMessage,
+  crlfBytes,
+  ids,
+  nameLine,
+  noHandleMessage,
+  openNative,
+  pagePath,
+  root,
+  ruleLine,
+  sealNative,
+  template,
+  tooShortMessage,
+} from './support.mjs';
+
+const pageUrl = pathToFileURL(pagePath).href;
+// scripts/test-web --update-screenshot points this at docs/screenshots/web-page.png.
+const screenshotPath = process.env.TESSARINE_WEB_SCREENSHOT ?? `${root}/build/web/web-page.png`;
+const samplePassword = template.controls.find((control) => control.id === ids.ID_PASSWORD).text;
+const samplePassCode = template.controls.find((control) => control.id === ids.ID_PASSCODE).text;
+
+const box = (page, controlId) => page.locator(`[data-control-id="${controlId}"]`);
+const valueOf = (page, controlId) => box(page, controlId).inputValue();
+
+let browser;
+before(async () => {
+  const executablePath = process.env.TESSARINE_CHROMIUM ?? execFileSync('which', ['chromium']).toString().trim();
+  browser = await chromium.launch({
+    executablePath,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+});
+after(async () => {
+  await browser?.close();
+});
+
+// Opens the page in a fresh context, recording every request and every console
+// error; the returned check() asserts that none but the page itself was made.
+async function openPage({ initScript } = {}) {
+  const context = await browser.newContext({ viewport: { width: 740, height: 840 } });
+  const requests = [];
+  const errors = [];
+  context.on('request', (request) => requests.push(request.url()));
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  page.on('websocket', (socket) => requests.push(socket.url()));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  page.on('pageerror', (failure) => errors.push(failure.message));
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+  return {
+    page,
+    async close() {
+      await context.close();
+      assert.deepEqual(
+        requests.filter((url) => url !== pageUrl && !url.startsWith('data:')),
+        [],
+        'the page made a request',
+      );
+      assert.deepEqual(errors, []);
+    },
+  };
+}
+
+async function withPage(run, options) {
+  const opened = await openPage(options);
+  try {
+    await run(opened.page);
+  } finally {
+    await opened.close();
+  }
+}
+
+describe('the dialog drawn from the template', () => {
+  test('caption, controls at their rectangles, texts and kinds', () =>
+    withPage(async (page) => {
+      assert.equal(await page.title(), template.caption);
+      assert.equal(await page.locator('#caption').textContent(), template.caption);
+      // The dialog base units, measured here the way the dialog manager does.
+      const layout = await page.evaluate(() => {
+        const client = document.getElementById('client');
+        const context = document.createElement('canvas').getContext('2d');
+        const style = getComputedStyle(client);
+        context.font = `${style.fontSize} ${style.fontFamily}`;
+        const metrics = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
+        const origin = client.getBoundingClientRect();
+        const rects = {};
+        for (const element of client.children) {
+          const rect = element.getBoundingClientRect();
+          rects[element.dataset.controlId] = {
+            x: rect.left - origin.left,
+            y: rect.top - origin.top,
+            width: rect.width,
+            height: rect.height,
+          };
+        }
+        return {
+          fontSize: style.fontSize,
+          extent: metrics.width,
+          height: Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent),
+          client: { width: origin.width, height: origin.height },
+          order: [...client.children].map((element) => Number(element.dataset.controlId)),
+          rects,
+        };
+      });
+      assert.ok(Math.abs(parseFloat(layout.fontSize) - (template.fontPoints * 96) / 72) < 0.01, layout.fontSize);
+      const baseX = Math.trunc((Math.trunc(Math.round(layout.extent) / 26) + 1) / 2);
+      const baseY = layout.height;
+      assert.ok(baseX >= 6 && baseY >= 12, `base units ${baseX} × ${baseY}`);
+      const px = (value, base, units) => Math.round((value * base) / units);
+      assert.deepEqual(layout.client, { width: px(template.width, baseX, 4), height: px(template.height, baseY, 8) });
+      assert.deepEqual(
+        layout.order,
+        template.controls.map((control) => control.id),
+      );
+      for (const control of template.controls) {
+        assert.deepEqual(
+          layout.rects[control.id],
+          {
+            x: px(control.x, baseX, 4),
+            y: px(control.y, baseY, 8),
+            width: px(control.width, baseX, 4),
+            height: px(control.height, baseY, 8),
+          },
+          `control ${control.id}`,
+        );
+      }
+
+      for (const controlId of [ids.ID_PASSWORD, ids.ID_PASSCODE]) {
+        assert.equal(await box(page, controlId).evaluate((element) => `${element.tagName} ${element.type}`), 'INPUT password');
+      }
+      assert.equal(await valueOf(page, ids.ID_PASSWORD), samplePassword);
+      assert.equal(await valueOf(page, ids.ID_PASSCODE), samplePassCode);
+      for (const controlId of [ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT]) {
+        const shape = await box(page, controlId).evaluate((element) => {
+          const style = getComputedStyle(element);
+          return `${element.tagName} ${element.value === ''} ${style.overflowY} ${style.overflowX} ${style.whiteSpace}`;
+        });
+        assert.equal(shape, 'TEXTAREA true scroll hidden pre-wrap');
+      }
+      for (const [controlId, text] of [
+        [ids.ID_ENCRYPT_BUTTON, 'Encrypt'],
+        [ids.ID_DECRYPT_BUTTON, 'Decrypt'],
+      ]) {
+        assert.equal(await box(page, controlId).evaluate((element) => `${element.tagName} ${element.tabIndex}`), 'BUTTON -1');
+        assert.equal(await box(page, controlId).textContent(), text);
+      }
+      assert.equal(await box(page, ids.ID_PASSWORD_LABEL).textContent(), 'Password:');
+      assert.equal(await box(page, ids.ID_PASSCODE_LABEL).textContent(), 'PassCode:');
+    }));
+
+  test('focus starts in the Password box and Tab goes round the four boxes', () =>
+    withPage(async (page) => {
+      const focused = () => page.evaluate(() => Number(document.activeElement.dataset.controlId));
+      assert.equal(await focused(), ids.ID_PASSWORD);
+      const chain = [];
+      for (let i = 0; i < 5; i += 1) {
+        await page.keyboard.press('Tab');
+        chain.push(await focused());
+      }
+      assert.deepEqual(chain, [ids.ID_PASSCODE, ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT, ids.ID_PASSWORD, ids.ID_PASSCODE]);
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focused(), ids.ID_ENCRYPTED_TEXT);
+    }));
+
+  test('Enter and Esc change nothing in the small boxes and start a line in the large ones', () =>
+    withPage(async (page) => {
+      for (const controlId of [ids.ID_PASSWORD, ids.ID_PASSCODE]) {
+        await box(page, controlId).focus();
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Escape');
+      }
+      assert.equal(page.url(), pageUrl);
+      assert.equal(await valueOf(page, ids.ID_PASSWORD), samplePassword);
+      assert.equal(await valueOf(page, ids.ID_PASSCODE), samplePassCode);
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), '');
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), '');
+      await box(page, ids.ID_PLAIN_TEXT).focus();
+      await page.keyboard.type('up');
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Escape');
+      await page.keyboard.type('down');
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'up\ndown');
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), '');
+    }));
+});
+
+describe('the two commands', () => {
+  test('a typed text is sealed with the sample credentials and opened again', () =>
+    withPage(async (page) => {
+      await box(page, ids.ID_PLAIN_TEXT).focus();
+      await page.keyboard.type('Dear Ann,');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('the key is under the mat – Ü');
+      await box(page, ids.ID_ENCRYPT_BUTTON).click();
+      const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+      const lines = armored.split('\n');
+      assert.equal(lines[0], ruleLine);
+      assert.deepEqual(lines.slice(-3), [ruleLine, nameLine, '']);
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Dear Ann,\nthe key is under the mat – Ü');
+
+      await box(page, ids.ID_PLAIN_TEXT).fill('');
+      await box(page, ids.ID_DECRYPT_BUTTON).click();
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Dear Ann,\nthe key is under the mat – Ü');
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), armored);
+    }));
+
+  test('a wrong PassCode or Password shows the altered message; a stray text is too short', () =>
+    withPage(async (page) => {
+      await box(page, ids.ID_PLAIN_TEXT).fill('for the right PassCode only');
+      await box(page, ids.ID_ENCRYPT_BUTTON).click();
+      for (const [password, passCode, expected] of [
+        [samplePassword, 'HJKN', alteredMessage],
+        [`${samplePassword}!`, samplePassCode, alteredMessage],
+        [samplePassword, samplePassCode, 'for the right PassCode only'],
+      ]) {
+        await box(page, ids.ID_PASSWORD).fill(password);
+        await box(page, ids.ID_PASSCODE).fill(passCode);
+        await box(page, ids.ID_DECRYPT_BUTTON).click();
+        assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), expected);
+      }
+      await box(page, ids.ID_ENCRYPTED_TEXT).fill('hello, this is no block');
+      await box(page, ids.ID_DECRYPT_BUTTON).click();
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), tooShortMessage);
+    }));
+
+  test('every check message, in the command’s result box only', () =>
+    withPage(async (page) => {
+      const valid = {
+        [ids.ID_PLAIN_TEXT]: 'a text',
+        [ids.ID_ENCRYPTED_TEXT]: 'a pasted block',
+        [ids.ID_PASSWORD]: samplePassword,
+        [ids.ID_PASSCODE]: samplePassCode,
+      };
+      // [button, boxes that differ from the valid ones, expected text in the result box]
+      const cases = [
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PLAIN_TEXT]: '' }, checkMessage.plain(0)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PLAIN_TEXT]: 'x'.repeat(10001) }, checkMessage.plain(10001)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PLAIN_TEXT]: `${'x'.repeat(9999)}\n` }, checkMessage.plain(10001)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PLAIN_TEXT]: '', [ids.ID_PASSWORD]: 'short' }, checkMessage.plain(0)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PASSWORD]: '' }, checkMessage.password(0)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PASSWORD]: 'x'.repeat(7) }, checkMessage.password(7)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PASSWORD]: 'x'.repeat(23) }, checkMessage.password(23)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PASSCODE]: 'abc' }, checkMessage.passCode(3)],
+        [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PASSCODE]: 'abcde' }, checkMessage.passCode(5)],
+        [ids.ID_DECRYPT_BUTTON, { [ids.ID_ENCRYPTED_TEXT]: '' }, checkMessage.encrypted(0)],
+        [ids.ID_DECRYPT_BUTTON, { [ids.ID_ENCRYPTED_TEXT]: 'y'.repeat(30001) }, checkMessage.encrypted(30001)],
+        [ids.ID_DECRYPT_BUTTON, { [ids.ID_PASSWORD]: 'x'.repeat(7) }, checkMessage.password(7)],
+        [ids.ID_DECRYPT_BUTTON, { [ids.ID_PASSCODE]: 'abcde' }, checkMessage.passCode(5)],
+      ];
+      for (const [button, changed, expected] of cases) {
+        const boxes = { ...valid, ...changed };
+        for (const [controlId, value] of Object.entries(boxes)) await box(page, controlId).fill(value);
+        await box(page, button).click();
+        const resultId = button === ids.ID_ENCRYPT_BUTTON ? ids.ID_ENCRYPTED_TEXT : ids.ID_PLAIN_TEXT;
+        for (const [controlId, value] of Object.entries(boxes)) {
+          const actual = await valueOf(page, controlId);
+          if (Number(controlId) === resultId) {
+            assert.equal(actual, expected, `${button} with ${JSON.stringify(changed).slice(0, 60)}`);
+          } else {
+            assert.equal(actual, value, `box ${controlId} unchanged`);
+          }
+        }
+      }
+    }));
+
+  test('the page and the native side open each other’s blocks, byte for byte', () =>
+    withPage(async (page) => {
+      const text = 'From the native side\nwith ümlauts and a tab\tinside';
+      await box(page, ids.ID_ENCRYPTED_TEXT).fill(sealNative(Buffer.from(text), samplePassword, samplePassCode));
+      await box(page, ids.ID_DECRYPT_BUTTON).click();
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), text);
+
+      await box(page, ids.ID_PLAIN_TEXT).fill('From the page\n\nto the native side');
+      await box(page, ids.ID_ENCRYPT_BUTTON).click();
+      const opened = openNative(crlfBytes(await valueOf(page, ids.ID_ENCRYPTED_TEXT)), samplePassword, samplePassCode);
+      assert.equal(opened.status, 0);
+      assert.deepEqual(opened.stdout, Buffer.from('From the page\r\n\r\nto the native side'));
+    }));
+
+  test('without crypto.getRandomValues Encrypt reports that no generator can be had', () =>
+    withPage(
+      async (page) => {
+        await box(page, ids.ID_PLAIN_TEXT).fill('a text');
+        await box(page, ids.ID_ENCRYPT_BUTTON).click();
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), noHandleMessage);
+      },
+      { initScript: () => delete Crypto.prototype.getRandomValues },
+    ));
+
+  test('text that is not UTF-8 is shown as the browser decodes Windows-1252', () =>
+    withPage(async (page) => {
+      const mismatches = await page.evaluate(() => {
+        const browser = new TextDecoder('windows-1252');
+        const found = [];
+        for (let byte = 0x80; byte < 0x100; byte += 1) {
+          const bytes = Uint8Array.of(0x41, byte);
+          if (TessarineCore.boxValue(bytes) !== browser.decode(bytes)) found.push(byte);
+        }
+        return found;
+      });
+      assert.deepEqual(mismatches, []);
+    }));
+});
+
+test('screenshot for the README', () =>
+  withPage(async (page) => {
+    await box(page, ids.ID_PLAIN_TEXT).fill(
+      'Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.',
+    );
+    await box(page, ids.ID_ENCRYPT_BUTTON).click();
+    await box(page, ids.ID_PLAIN_TEXT).focus();
+    await page.mouse.move(1, 1);
+    mkdirSync(dirname(screenshotPath), { recursive: true });
+    const shot = await page.locator('.window').screenshot({ path: screenshotPath });
+    assert.ok(shot.length > 10000);
+  }));

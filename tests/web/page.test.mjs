@@ -41,6 +41,8 @@ before(async () => {
   browser = await chromium.launch({
     executablePath,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+    // The large boxes always show their vertical scroll bars, in the screenshot too.
+    ignoreDefaultArgs: ['--hide-scrollbars'],
   });
 });
 after(async () => {

@@ -1,6 +1,7 @@
 // Sets the window up for its screenshot on a real X display: a short text typed
 // and encrypted with the sample credentials, as a user would do it. Prints "ready"
-// when the window is painted and stays open until it is closed or ended.
+// and the X window's id when the window is painted, and stays open until it is
+// closed or ended.
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
       QTest::mouseClick(top->findChild<QPushButton*>(tessarine::ControlObjectName(ID_ENCRYPT_BUTTON)),
                         Qt::LeftButton);
       QTest::qWait(PaintSettleMilliseconds);
-      std::printf("ready\n");
+      std::printf("ready 0x%llx\n", static_cast<unsigned long long>(top->winId()));
       std::fflush(stdout);
     }
   });

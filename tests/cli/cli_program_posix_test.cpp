@@ -1,0 +1,419 @@
+// The built tessarine-cli run as a subprocess, as a script or a terminal user runs
+// it. Credentials reach it only through files, descriptors and its terminal.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "armor/radix64_alphabet.h"
+#include "resources/dialog_template.h"
+#include "tests/cli/program_runner.h"
+#include "tests/support/memory_dialog.h"
+
+namespace tessarine {
+namespace {
+
+using test::ProgramResult;
+using test::ProgramRun;
+
+// Both hold characters outside the armor's alphabet, so no armored text can hold
+// them by chance.
+const std::string Password = "Tr0ub4dor&3x";
+const std::string PassCode = "k9#Q";
+
+const std::string RuleLine = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
+const std::string NameLine = "Tessarine 00 - 2000";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string WithCrLf(const std::string& text) { return Replaced(Replaced(text, "\r\n", "\n"), "\n", "\r\n"); }
+std::string WithLf(const std::string& text) { return Replaced(text, "\r\n", "\n"); }
+
+enum class Sources { Files, Descriptors };
+enum class Input { StandardInput, Dash, File };
+
+class Program : public ::testing::Test {
+ protected:
+  // Runs the program and holds it to the rules that every run keeps: no credential
+  // in its argument list, in its output, on its standard error or on its terminal,
+  // and at most one line on standard error.
+  ProgramResult Run(const ProgramRun& run) {
+    for (const std::string& argument : run.arguments) {
+      EXPECT_EQ(argument.find(Password), std::string::npos) << argument;
+      EXPECT_EQ(argument.find(PassCode), std::string::npos) << argument;
+    }
+    ProgramResult result = test::RunProgram(run);
+    for (const std::string* stream : {&result.output, &result.error, &result.terminal}) {
+      EXPECT_EQ(stream->find(Password), std::string::npos) << *stream;
+      EXPECT_EQ(stream->find(PassCode), std::string::npos) << *stream;
+    }
+    const std::size_t lineBreaks = std::count(result.error.begin(), result.error.end(), '\n');
+    EXPECT_LE(lineBreaks, 1u) << result.error;
+    if (!result.error.empty()) {
+      EXPECT_EQ(result.error.back(), '\n') << result.error;
+    }
+    return result;
+  }
+
+  // A run of command on text with the credentials from the given sources.
+  ProgramRun Command(const std::string& command, const std::string& text, Sources sources = Sources::Files,
+                     Input input = Input::StandardInput, const std::string& password = Password,
+                     const std::string& passCode = PassCode) {
+    ProgramRun run;
+    run.arguments = {command};
+    if (sources == Sources::Files) {
+      run.arguments.insert(run.arguments.end(),
+                           {"--password-file", files_.Write("pw", password + "\n"), "--passcode-file",
+                            files_.Write("pc", passCode + "\r\n")});
+    } else {
+      run.arguments.insert(run.arguments.end(), {"--password-fd", "3", "--passcode-fd=4"});
+      run.descriptors = {{3, password + "\n"}, {4, passCode}};
+    }
+    switch (input) {
+      case Input::StandardInput:
+        run.input = text;
+        break;
+      case Input::Dash:
+        run.input = text;
+        run.arguments.push_back("-");
+        break;
+      case Input::File:
+        run.arguments.push_back(files_.Write("text-" + std::to_string(++files), text));
+        break;
+    }
+    return run;
+  }
+
+  std::string Encrypt(const std::string& text) {
+    const ProgramResult result = Run(Command("encrypt", text));
+    EXPECT_EQ(result.exitCode, 0) << result.error;
+    return result.output;
+  }
+
+  test::TemporaryDirectory files_;
+  int files = 0;
+};
+
+// The form of the armored text, exactly as the window makes it.
+void ExpectArmoredText(const std::string& armored) {
+  EXPECT_EQ(armored.rfind(RuleLine + "\r\n", 0), 0u) << armored;
+  const std::string ending = ".\r\n" + RuleLine + "\r\n" + NameLine + "\r\n";
+  ASSERT_GE(armored.size(), ending.size());
+  EXPECT_EQ(armored.substr(armored.size() - ending.size()), ending) << armored;
+  EXPECT_EQ(WithCrLf(armored), armored) << "a line break without its CR";
+}
+
+struct RoundTripCase {
+  const char* what;
+  std::string text;
+  Sources sources;
+  Input input;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.what; }
+
+class RoundTrip : public Program, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTrip, GivesTheTextBackWithTheLinuxLineBreaksOrWithCrLf) {
+  const RoundTripCase& c = GetParam();
+  const ProgramResult sealed = Run(Command("encrypt", c.text, c.sources, c.input));
+  ASSERT_EQ(sealed.exitCode, 0) << sealed.error;
+  EXPECT_EQ(sealed.error, "");
+  ExpectArmoredText(sealed.output);
+
+  const ProgramResult opened = Run(Command("decrypt", sealed.output, c.sources, c.input));
+  EXPECT_EQ(opened.exitCode, 0) << opened.error;
+  EXPECT_EQ(opened.error, "");
+  EXPECT_EQ(opened.output, WithLf(WithCrLf(c.text)));
+
+  ProgramRun crlf = Command("decrypt", sealed.output, c.sources, c.input);
+  crlf.arguments.insert(crlf.arguments.begin() + 1, "--crlf");
+  const ProgramResult openedCrLf = Run(crlf);
+  EXPECT_EQ(openedCrLf.exitCode, 0) << openedCrLf.error;
+  EXPECT_EQ(openedCrLf.output, WithCrLf(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::Values(
+    RoundTripCase{"no line break, files, standard input", "hello", Sources::Files, Input::StandardInput},
+    RoundTripCase{"one line, files, a FILE", "hello\n", Sources::Files, Input::File},
+    RoundTripCase{"lines and a blank one, descriptors, standard input", "two\nlines\n\nand a blank one\n",
+                  Sources::Descriptors, Input::StandardInput},
+    RoundTripCase{"already CR LF, descriptors, a FILE", "already\r\nCR LF\r\n", Sources::Descriptors, Input::File},
+    RoundTripCase{"eight-bit text and tabs, files, \"-\"", "Gr\xC3\xBC\xC3\x9F" "e\tand\ttabs\n", Sources::Files,
+                  Input::Dash},
+    RoundTripCase{"exactly 10000 bytes once sealed", std::string(4998, 'a') + "\n" + std::string(4998, 'b') + "\n",
+                  Sources::Files, Input::File}));
+
+TEST_F(Program, BothCredentialsCanShareOneDescriptor) {
+  const std::string armored = Encrypt("shared\n");
+  ProgramRun run;
+  run.arguments = {"decrypt", "--password-fd", "3", "--passcode-fd", "3"};
+  run.descriptors = {{3, Password + "\n" + PassCode + "\n"}};
+  run.input = armored;
+  const ProgramResult result = Run(run);
+  EXPECT_EQ(result.exitCode, 0) << result.error;
+  EXPECT_EQ(result.output, "shared\n");
+}
+
+class WithTheWindow : public Program {
+ protected:
+  void SetUp() override {
+    InstallRadix64Alphabet();
+    dialog_.Type(ID_PASSWORD, Password);
+    dialog_.Type(ID_PASSCODE, PassCode);
+  }
+  test::MemoryDialog dialog_;
+};
+
+TEST_F(WithTheWindow, ABlockMadeHereOpensInTheWindowWithItsLines) {
+  const std::string text = "first line\nsecond line\n\nlast, no break";
+  dialog_.Type(ID_ENCRYPTED_TEXT, Encrypt(text));
+  ASSERT_EQ(RunDecryptCommand(dialog_), CommandResult::Done) << dialog_.Text(ID_PLAIN_TEXT);
+  EXPECT_EQ(dialog_.Text(ID_PLAIN_TEXT), "first line\r\nsecond line\r\n\r\nlast, no break");
+}
+
+TEST_F(WithTheWindow, ABlockMadeInTheWindowOpensHereByteForByte) {
+  const std::string typed = "Dear Ann,\r\n\r\n\tthe key is under the mat.\r\n";
+  dialog_.Type(ID_PLAIN_TEXT, typed);
+  ASSERT_EQ(RunEncryptCommand(dialog_), CommandResult::Done) << dialog_.Text(ID_ENCRYPTED_TEXT);
+  const std::string armored = dialog_.Text(ID_ENCRYPTED_TEXT);
+
+  ProgramRun crlf = Command("decrypt", armored);
+  crlf.arguments.push_back("--crlf");
+  const ProgramResult exact = Run(crlf);
+  EXPECT_EQ(exact.exitCode, 0) << exact.error;
+  EXPECT_EQ(exact.output, typed);
+
+  const ProgramResult lf = Run(Command("decrypt", armored));
+  EXPECT_EQ(lf.exitCode, 0) << lf.error;
+  EXPECT_EQ(lf.output, "Dear Ann,\n\n\tthe key is under the mat.\n");
+}
+
+// Each line of the text with the marker before it, the CRs gone as a mail program
+// drops them.
+std::string QuotedLines(const std::string& marker, const std::string& text) {
+  std::string quoted;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    quoted += marker + text.substr(start, end - start) + "\n";
+  }
+  return quoted;
+}
+
+TEST_F(Program, ABlockPastedIntoAMailReplyOpens) {
+  const std::string text = "Meet at noon.\nBring the papers.\n";
+  const std::string armored = Encrypt(text);
+  const std::string headers =
+      "From: Bob <bob@example.org>\nTo: Ann <ann@example.org>\nSubject: Re: plans\n\n"
+      "Thanks - here it is again.\n\nOn Monday, Ann wrote:\n";
+  const std::string after = "\nSee you.\n-- \nBob\n";
+  const std::string mails[] = {
+      headers + QuotedLines("> ", armored) + after,
+      headers + QuotedLines("> > ", armored) + "> \n>\n" + after,
+      headers + QuotedLines(">> ", armored) + after,
+      headers + WithLf(armored) + after,
+      "Words before it, on a line of their own.\r\n" + armored,
+  };
+  for (const std::string& mail : mails) {
+    const ProgramResult result = Run(Command("decrypt", mail));
+    EXPECT_EQ(result.exitCode, 0) << result.error << "\n" << mail;
+    EXPECT_EQ(result.output, text) << mail;
+  }
+}
+
+struct FailureCase {
+  const char* what;
+  std::string command;
+  std::string text;
+  std::string password;
+  std::string passCode;
+  int exitCode;
+  std::string message;  // the whole of standard error, behind "tessarine-cli: "
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.what; }
+
+const std::string AlteredMessage =
+    "The Encrypted-Text has been altered or Password or PassCode is incorrect and should not be trusted.";
+
+class Failures : public Program, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, ExitWithTheirCodeAndOneLineAndNoOutput) {
+  const FailureCase& c = GetParam();
+  const ProgramResult result =
+      Run(Command(c.command, c.text, Sources::Descriptors, Input::StandardInput, c.password, c.passCode));
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.error;
+  EXPECT_EQ(result.error, "tessarine-cli: " + c.message + "\n");
+  EXPECT_EQ(result.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
+    FailureCase{"empty text", "encrypt", "", Password, PassCode, 2,
+                "Text-to-Encrypt contains 0 Characters. Text-to-Encrypt must be between 1 and 10000 characters."},
+    FailureCase{"10001 bytes once LF became CR LF", "encrypt", std::string(9999, 'a') + "\n", Password, PassCode, 2,
+                "Text-to-Encrypt contains 10001 Characters. Text-to-Encrypt must be between 1 and 10000 characters."},
+    FailureCase{"Password of 7", "encrypt", "text", "1234567", PassCode, 2,
+                "Password contains 7 Characters. Password must be between 8 and 22 characters in length."},
+    FailureCase{"Password of 23", "encrypt", "text", std::string(23, 'p'), PassCode, 2,
+                "Password contains 23 Characters. Password must be between 8 and 22 characters in length."},
+    FailureCase{"empty Password", "encrypt", "text", "", PassCode, 2,
+                "Password contains 0 Characters. Password must be between 8 and 22 characters in length."},
+    FailureCase{"PassCode of 3", "encrypt", "text", Password, "123", 2,
+                "PassCode contains 3 Characters. PassCode must be 4 characters in length."},
+    FailureCase{"PassCode of 5", "encrypt", "text", Password, "12345", 2,
+                "PassCode contains 5 Characters. PassCode must be 4 characters in length."},
+    FailureCase{"a NUL byte in the text", "encrypt", std::string("before\0after", 12), Password, PassCode, 2,
+                "standard input holds a NUL byte (at byte 6); only a text without NUL bytes can be sealed"},
+    FailureCase{"a NUL byte in the Password", "encrypt", "text", std::string("Passw\0rd99", 10), PassCode, 2,
+                "the Password holds a NUL byte; it must be plain text"},
+    FailureCase{"a PassCode line of 1025 bytes", "encrypt", "text", Password, std::string(1025, 'c'), 2,
+                "the PassCode from descriptor 4 (--passcode-fd) is longer than 1024 bytes; a PassCode has 4 "
+                "characters"}));
+
+INSTANTIATE_TEST_SUITE_P(Decrypt, Failures, ::testing::Values(
+    FailureCase{"no rule line at all", "decrypt", "just some words\nand more\n", Password, PassCode, 4,
+                "no armored text found: no line of the input is the dashed rule line that begins one"},
+    FailureCase{"empty input", "decrypt", "", Password, PassCode, 4,
+                "no armored text found: no line of the input is the dashed rule line that begins one"},
+    FailureCase{"too short", "decrypt", RuleLine + "\nAbCdEfGh.\n" + RuleLine + "\n" + NameLine + "\n", Password,
+                PassCode, 4, "The Encrypted-Text is too short."},
+    FailureCase{"over 30000 from the rule line on", "decrypt", RuleLine + "\n" + std::string(29927, 'A') + "\n",
+                Password, PassCode, 2,
+                "Encrypted-Text contains 30002 Characters. Encrypted-Text must be between 1 and 30000 characters."},
+    FailureCase{"Password of 7", "decrypt", RuleLine + "\n", "1234567", PassCode, 2,
+                "Password contains 7 Characters. Password must be between 8 and 22 characters in length."},
+    FailureCase{"a NUL byte in the input", "decrypt", std::string("\0", 1) + RuleLine + "\n", Password, PassCode, 2,
+                "standard input holds a NUL byte (at byte 0); an armored text holds none"}));
+
+TEST_F(Program, WrongCredentialsOrAnAlteredBlockGiveOneAndNoPartOfTheText) {
+  const std::string text = "the launch code is purple\n";
+  const std::string armored = Encrypt(text);
+  std::string altered = armored;
+  const std::size_t body = RuleLine.size() + 2;
+  altered[body + 5] = altered[body + 5] == 'A' ? 'B' : 'A';
+  const struct {
+    const char* what;
+    std::string armored, password, passCode;
+  } cases[] = {
+      {"wrong Password", armored, "Tr0ub4dor&3y", PassCode},
+      {"wrong PassCode", armored, Password, "k9#R"},
+      {"altered body", altered, Password, PassCode},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result =
+        Run(Command("decrypt", c.armored, Sources::Files, Input::File, c.password, c.passCode));
+    EXPECT_EQ(result.exitCode, 1) << c.what << ": " << result.error;
+    EXPECT_EQ(result.error, "tessarine-cli: " + AlteredMessage + "\n") << c.what;
+    EXPECT_EQ(result.output, "") << c.what;
+    EXPECT_EQ(result.error.find("launch"), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(Program, MissingFilesDescriptorsAndTerminalAreBadInput) {
+  const std::string missing = files_.Path("missing.txt");
+  ProgramRun noFile = Command("encrypt", "", Sources::Files);
+  noFile.arguments.push_back(missing);
+  ProgramRun noPasswordFile;
+  noPasswordFile.arguments = {"encrypt", "--password-file", missing, "--passcode-fd", "3"};
+  noPasswordFile.input = "text";
+  ProgramRun closedDescriptor;
+  closedDescriptor.arguments = {"encrypt", "--password-fd", "9", "--passcode-fd", "3"};
+  closedDescriptor.input = "text";
+  ProgramRun noTerminal;
+  noTerminal.arguments = {"encrypt"};
+  noTerminal.input = "text";
+  ProgramRun noTerminalForPassCode = noTerminal;
+  noTerminalForPassCode.arguments = {"decrypt", "--password-fd", "3"};
+  noTerminalForPassCode.descriptors = {{3, Password + "\n"}};
+  noTerminalForPassCode.input = RuleLine + "\n";
+  const struct {
+    const ProgramRun* run;
+    std::string message;
+  } cases[] = {
+      {&noFile, "cannot open '" + missing + "': No such file or directory"},
+      {&noPasswordFile,
+       "cannot open the Password file '" + missing + "' (--password-file): No such file or directory"},
+      {&closedDescriptor, "cannot read the Password from descriptor 9 (--password-fd): Bad file descriptor"},
+      {&noTerminal, "no Password given and no terminal to ask for it on: use --password-file PATH or --password-fd N"},
+      {&noTerminalForPassCode,
+       "no PassCode given and no terminal to ask for it on: use --passcode-file PATH or --passcode-fd N"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = Run(*c.run);
+    EXPECT_EQ(result.exitCode, 2) << result.error;
+    EXPECT_EQ(result.error, "tessarine-cli: " + c.message + "\n");
+    EXPECT_EQ(result.output, "");
+  }
+}
+
+TEST_F(Program, UsageErrorsAreBadInputAndNameWhatToDo) {
+  const std::vector<std::string> usages[] = {{}, {"encrpyt"}, {"encrypt", "--password", "x"}, {"decrypt", "a", "b"}};
+  for (const auto& arguments : usages) {
+    ProgramRun run;
+    run.arguments = arguments;
+    const ProgramResult result = Run(run);
+    EXPECT_EQ(result.exitCode, 2) << result.error;
+    EXPECT_EQ(result.error.rfind("tessarine-cli: ", 0), 0u) << result.error;
+    EXPECT_NE(result.error.find("see 'tessarine-cli --help'"), std::string::npos) << result.error;
+    EXPECT_EQ(result.output, "");
+  }
+}
+
+TEST_F(Program, HelpAndVersion) {
+  ProgramRun help;
+  help.arguments = {"--help"};
+  const ProgramResult shown = Run(help);
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.error, "");
+  EXPECT_EQ(shown.output.rfind("Usage: tessarine-cli encrypt [OPTION]... [FILE]\n", 0), 0u) << shown.output;
+  for (const char* named : {"--password-file", "--passcode-file", "--password-fd", "--passcode-fd", "--crlf"}) {
+    EXPECT_NE(shown.output.find(named), std::string::npos) << named;
+  }
+
+  ProgramRun version;
+  version.arguments = {"--version"};
+  const ProgramResult versionShown = Run(version);
+  EXPECT_EQ(versionShown.exitCode, 0);
+  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n");
+}
+
+TEST_F(Program, AsksOnTheTerminalWithEchoOffAndThePasswordTwiceForEncrypt) {
+  ProgramRun sealing;
+  sealing.arguments = {"encrypt"};
+  sealing.input = "typed at a terminal\n";
+  sealing.terminalAnswers = {{"Password: ", Password}, {"Password again: ", Password}, {"PassCode: ", PassCode}};
+  const ProgramResult sealed = Run(sealing);
+  ASSERT_EQ(sealed.exitCode, 0) << sealed.error << sealed.terminal;
+  ExpectArmoredText(sealed.output);
+
+  ProgramRun opening;
+  opening.arguments = {"decrypt"};
+  opening.input = sealed.output;
+  opening.terminalAnswers = {{"Password: ", Password}, {"PassCode: ", PassCode}};
+  const ProgramResult opened = Run(opening);
+  EXPECT_EQ(opened.exitCode, 0) << opened.error << opened.terminal;
+  EXPECT_EQ(opened.output, "typed at a terminal\n");
+  EXPECT_EQ(opened.terminal.find("again"), std::string::npos) << "decrypt asks for the Password once";
+}
+
+TEST_F(Program, TwoDifferentPasswordsTypedAreRefused) {
+  ProgramRun sealing;
+  sealing.arguments = {"encrypt", "--passcode-fd", "3"};
+  sealing.descriptors = {{3, PassCode + "\n"}};
+  sealing.input = "text\n";
+  sealing.terminalAnswers = {{"Password: ", Password}, {"Password again: ", "Tr0ub4dor&3y"}};
+  const ProgramResult result = Run(sealing);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.error, "tessarine-cli: the two Passwords typed differ: type the same Password twice\n");
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.terminal.find("PassCode: "), std::string::npos) << result.terminal;
+}
+
+}  // namespace
+}  // namespace tessarine

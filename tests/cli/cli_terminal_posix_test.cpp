@@ -1,0 +1,158 @@
+// Credentials from descriptors and from a terminal (a pseudo-terminal in the place
+// of /dev/tty).
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "cli/credentials.h"
+#include "cli/terminal_posix.h"
+
+namespace tessarine::cli {
+namespace {
+
+std::string Str(const SecretText& text) { return std::string(text.Data(), text.Size()); }
+
+// A pipe whose read end holds the bytes and then the end of the data.
+int PipeHolding(const std::string& bytes) {
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(ends[1]);
+  return ends[0];
+}
+
+struct LineCase {
+  const char* what;
+  std::string bytes;
+  LineRead result;
+  std::string line;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.what; }
+
+class FirstLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(FirstLine, IsReadWithoutItsLineBreak) {
+  const int descriptor = PipeHolding(GetParam().bytes);
+  SecretText line;
+  EXPECT_EQ(ReadFirstLine(descriptor, line, 8), GetParam().result);
+  EXPECT_EQ(Str(line), GetParam().line);
+  close(descriptor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstLine, ::testing::Values(
+    LineCase{"LF", "password\n", LineRead::Read, "password"},
+    LineCase{"CR LF", "password\r\n", LineRead::Read, "password"},
+    LineCase{"no line break", "password", LineRead::Read, "password"},
+    LineCase{"only the first line", "pass\nword\n", LineRead::Read, "pass"},
+    LineCase{"a lone CR at the end stays", "pass\r", LineRead::Read, "pass\r"},
+    LineCase{"one line break only is removed", "pass\r\r\n", LineRead::Read, "pass\r"},
+    LineCase{"spaces are kept", " pass \n", LineRead::Read, " pass "},
+    LineCase{"empty file", "", LineRead::Read, ""},
+    LineCase{"empty first line", "\npassword\n", LineRead::Read, ""},
+    LineCase{"the maximum with CR LF", "12345678\r\n", LineRead::Read, "12345678"},
+    LineCase{"one byte over the maximum", "123456789\n", LineRead::TooLong, ""},
+    LineCase{"far over the maximum", std::string(100, 'x'), LineRead::TooLong, ""}));
+
+TEST(FirstLine, LeavesWhatFollowsForTheNextReader) {
+  const int descriptor = PipeHolding("Password99\n1234\n");
+  SecretText first, second;
+  EXPECT_EQ(ReadFirstLine(descriptor, first, CredentialLineMaximum), LineRead::Read);
+  EXPECT_EQ(ReadFirstLine(descriptor, second, CredentialLineMaximum), LineRead::Read);
+  EXPECT_EQ(Str(first), "Password99");
+  EXPECT_EQ(Str(second), "1234");
+  close(descriptor);
+}
+
+TEST(FirstLine, AClosedDescriptorFails) {
+  const int descriptor = PipeHolding("");
+  close(descriptor);
+  SecretText line;
+  EXPECT_EQ(ReadFirstLine(descriptor, line, CredentialLineMaximum), LineRead::Failed);
+}
+
+class PseudoTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave_, 0);
+  }
+  void TearDown() override {
+    close(slave_);
+    close(master_);
+  }
+
+  // Asks on the slave side while this side types the line once the prompt is shown;
+  // returns everything the terminal displayed.
+  std::string Ask(const std::string& typed, std::size_t maximum, TerminalAnswer& result, SecretText& answer) {
+    std::thread asker([&] { result = AskOnTerminalDescriptor(slave_, "Secret: ", answer, maximum); });
+    std::string shown;
+    bool typedYet = false;
+    for (int idle = 0; idle < 100;) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 50) <= 0) {
+        ++idle;
+        if (typedYet && idle > 4) break;  // the asker has finished writing
+        continue;
+      }
+      char chunk[256];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got > 0) shown.append(chunk, static_cast<std::size_t>(got));
+      if (!typedYet && shown.find("Secret: ") != std::string::npos) {
+        EXPECT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        typedYet = true;
+        idle = 0;
+      }
+    }
+    asker.join();
+    return shown;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+TEST_F(PseudoTerminal, ReadsALineWithEchoOffAndRestoresTheTerminal) {
+  termios before;
+  ASSERT_EQ(tcgetattr(slave_, &before), 0);
+  ASSERT_NE(before.c_lflag & ECHO, 0u);
+  TerminalAnswer result = TerminalAnswer::Failed;
+  SecretText answer;
+  const std::string shown = Ask("hunter2 gold\n", CredentialLineMaximum, result, answer);
+  EXPECT_EQ(result, TerminalAnswer::Answered);
+  EXPECT_EQ(Str(answer), "hunter2 gold");
+  EXPECT_NE(shown.find("Secret: "), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("hunter2"), std::string::npos) << "the typed line was echoed: " << shown;
+  termios after;
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+TEST_F(PseudoTerminal, ALineOverTheMaximumIsRefusedAndNotKept) {
+  TerminalAnswer result = TerminalAnswer::Answered;
+  SecretText answer;
+  Ask("12345\n", 4, result, answer);
+  EXPECT_EQ(result, TerminalAnswer::TooLong);
+  EXPECT_EQ(answer.Size(), 0u);
+}
+
+TEST(Terminal, ADescriptorThatIsNoTerminalFails) {
+  const int descriptor = PipeHolding("password\n");
+  SecretText answer;
+  EXPECT_EQ(AskOnTerminalDescriptor(descriptor, "Secret: ", answer, CredentialLineMaximum), TerminalAnswer::Failed);
+  close(descriptor);
+}
+
+}  // namespace
+}  // namespace tessarine::cli

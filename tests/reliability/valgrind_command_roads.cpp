@@ -1,0 +1,124 @@
+// Both commands on every road they have, for valgrind memcheck: a sealed text opened
+// again, a wrong PassCode, an altered block, a paste without armor, the longest text
+// and paste, rejected input, a failing random source and a refused allocation.
+// Exits 0 when every road ended as expected; memcheck adds its own verdict on invalid
+// accesses and leaks.
+#include <cstdio>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "app/commands.h"
+#include "armor/radix64_alphabet.h"
+#include "crypto/random_source.h"
+#include "resources/dialog_template.h"
+#include "runtime/heap.h"
+
+namespace {
+
+using namespace tessarine;
+
+class Dialog : public DialogInterface {
+ public:
+  Dialog() {
+    boxes_[ID_PASSWORD] = TESSARINE_SAMPLE_PASSWORD;
+    boxes_[ID_PASSCODE] = TESSARINE_SAMPLE_PASSCODE;
+  }
+  std::uint32_t TextLength(int controlId) override { return static_cast<std::uint32_t>(boxes_[controlId].size()); }
+  std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override {
+    if (readLimit == 0) return 0;
+    const std::string& text = boxes_[controlId];
+    std::uint32_t count = 0;
+    while (count + 1 < readLimit && count < text.size()) {
+      buffer[count] = text[count];
+      ++count;
+    }
+    buffer[count] = '\0';
+    return count;
+  }
+  void ReplaceText(int controlId, const char* text) override { boxes_[controlId] = text; }
+  std::string& operator[](int controlId) { return boxes_[controlId]; }
+
+ private:
+  std::map<int, std::string> boxes_;
+};
+
+int failures = 0;
+
+void Expect(bool holds, const char* road) {
+  if (!holds) {
+    std::fprintf(stderr, "road ended unexpectedly: %s\n", road);
+    ++failures;
+  }
+}
+
+std::string Encrypt(const std::string& text, CommandResult expected, const char* road) {
+  Dialog dialog;
+  dialog[ID_PLAIN_TEXT] = text;
+  Expect(RunEncryptCommand(dialog) == expected, road);
+  return dialog[ID_ENCRYPTED_TEXT];
+}
+
+std::string Decrypt(const std::string& pasted, const std::string& passCode, CommandResult expected,
+                    const char* road) {
+  Dialog dialog;
+  dialog[ID_ENCRYPTED_TEXT] = pasted;
+  dialog[ID_PASSCODE] = passCode;
+  Expect(RunDecryptCommand(dialog) == expected, road);
+  return dialog[ID_PLAIN_TEXT];
+}
+
+RandomAcquireResult FailingAcquire(std::uintptr_t*, bool) { return RandomAcquireResult::Failed; }
+bool NoFill(std::uintptr_t, std::uint8_t*) { return false; }
+void NoRelease(std::uintptr_t) {}
+
+class RefuseOneAllocation : public HeapObserver {
+ public:
+  explicit RefuseOneAllocation(std::size_t index) : index_(index) {}
+  bool AllowAllocation(std::size_t) override { return ++seen_ != index_; }
+  void OnRelease(const void*, std::size_t, bool) override {}
+
+ private:
+  std::size_t index_;
+  std::size_t seen_ = 0;
+};
+
+}  // namespace
+
+int main() {
+  InstallRadix64Alphabet();
+  const std::string text = "Meet at the north gate.\r\nBring the map.";
+  const std::string armored = Encrypt(text, CommandResult::Done, "encrypt a short text");
+  Expect(Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::Done, "decrypt it") == text, "the text back");
+  Decrypt(armored, "ZZZZ", CommandResult::Altered, "decrypt with a wrong PassCode");
+  std::string altered = armored;
+  altered[80] = altered[80] == 'A' ? 'B' : 'A';
+  Decrypt(altered, TESSARINE_SAMPLE_PASSCODE, CommandResult::Altered, "decrypt an altered block");
+  Decrypt("Just a note.", TESSARINE_SAMPLE_PASSCODE, CommandResult::TooShort, "decrypt a paste without armor");
+  Decrypt(armored.substr(0, 120), TESSARINE_SAMPLE_PASSCODE, CommandResult::TooShort,
+          "decrypt a block cut after its first characters");
+
+  const std::string longest(10000, 'x');
+  const std::string longArmored = Encrypt(longest, CommandResult::Done, "encrypt the longest text");
+  Expect(Decrypt(longArmored, TESSARINE_SAMPLE_PASSCODE, CommandResult::Done, "decrypt the longest text") == longest,
+         "the longest text back");
+  Decrypt(std::string(30000, 'Q'), TESSARINE_SAMPLE_PASSCODE, CommandResult::Altered, "decrypt the longest paste");
+
+  Encrypt("", CommandResult::InputRejected, "encrypt an empty text");
+  Decrypt(armored, "ABC", CommandResult::InputRejected, "decrypt with a short PassCode");
+  {
+    const RandomPlatform failing = {FailingAcquire, NoFill, NoRelease};
+    ScopedRandomPlatform random(failing);
+    Encrypt(text, CommandResult::RandomSourceFailed, "encrypt without a random source");
+  }
+  for (const std::size_t refused : {std::size_t{3}, std::size_t{6}, std::size_t{500}}) {
+    RefuseOneAllocation observer(refused);
+    ScopedHeapObserver guard(observer);
+    Encrypt(text, CommandResult::OutOfMemory, "encrypt with a refused allocation");
+    RefuseOneAllocation again(refused);
+    ScopedHeapObserver guardAgain(again);
+    Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::OutOfMemory, "decrypt with a refused allocation");
+  }
+  std::printf("%d road(s) ended unexpectedly\n", failures);
+  return failures == 0 ? 0 : 1;
+}

@@ -1,6 +1,7 @@
 // The random source's platform steps on Windows: a CryptoAPI provider of the full
 // RSA type, acquired for random generation only (no key container is opened).
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <wincrypt.h>
 
 #include "crypto/random_source.h"
@@ -19,7 +20,7 @@ RandomAcquireResult Win32Acquire(std::uintptr_t* handle, bool newKeyset) {
     return RandomAcquireResult::Acquired;
   }
   return GetLastError() == static_cast<DWORD>(NTE_BAD_KEYSET) ? RandomAcquireResult::BadKeyset
-                                                               : RandomAcquireResult::Failed;
+                                                              : RandomAcquireResult::Failed;
 }
 
 bool Win32Fill(std::uintptr_t handle, std::uint8_t bytes[32]) {

@@ -2,6 +2,7 @@
 // and runs the main dialog, whose procedure hands every message to the shared
 // dispatch with the dialog's controls behind the dialog interface.
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <commctrl.h>
 
 #include <cstdint>

@@ -46,10 +46,14 @@ class TemplateReader {
     if (first == 0x0000) return "";
     if (first == 0xFFFF) {
       switch (const std::uint16_t ordinal = Word()) {
-        case 0x0080: return "BUTTON";
-        case 0x0081: return "EDIT";
-        case 0x0082: return "STATIC";
-        default: return "#" + std::to_string(ordinal);
+        case 0x0080:
+          return "BUTTON";
+        case 0x0081:
+          return "EDIT";
+        case 0x0082:
+          return "STATIC";
+        default:
+          return "#" + std::to_string(ordinal);
       }
     }
     offset_ -= 2;

@@ -55,8 +55,8 @@ RECT ClientRectOf(HWND dialog, HWND control) {
 ::testing::AssertionResult SameRect(const RECT& expected, const RECT& actual) {
   if (EqualRect(&expected, &actual)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "expected (" << expected.left << ", " << expected.top << ", "
-                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left
-                                       << ", " << actual.top << ", " << actual.right << ", " << actual.bottom << ")";
+                                       << expected.right << ", " << expected.bottom << "), got (" << actual.left << ", "
+                                       << actual.top << ", " << actual.right << ", " << actual.bottom << ")";
 }
 
 class RunningProgram : public ::testing::Test {
@@ -133,18 +133,16 @@ TEST_F(RunningProgram, EveryCheckMessageReplacesTheResultBoxAndNothingElse) {
       {"empty text", ID_ENCRYPT_BUTTON, "", "old", password, passCode, ID_ENCRYPTED_TEXT, CheckPlainTextFormat, 0},
       {"text of 10001", ID_ENCRYPT_BUTTON, std::string(10001, 't'), "old", password, passCode, ID_ENCRYPTED_TEXT,
        CheckPlainTextFormat, 10001},
-      {"Password of 7", ID_ENCRYPT_BUTTON, "text", "old", "1234567", passCode, ID_ENCRYPTED_TEXT,
-       CheckPasswordFormat, 7},
+      {"Password of 7", ID_ENCRYPT_BUTTON, "text", "old", "1234567", passCode, ID_ENCRYPTED_TEXT, CheckPasswordFormat,
+       7},
       {"Password of 23", ID_ENCRYPT_BUTTON, "text", "old", std::string(23, 'p'), passCode, ID_ENCRYPTED_TEXT,
        CheckPasswordFormat, 23},
-      {"PassCode of 3", ID_ENCRYPT_BUTTON, "text", "old", password, "HJK", ID_ENCRYPTED_TEXT, CheckPassCodeFormat,
-       3},
-      {"PassCode of 5", ID_ENCRYPT_BUTTON, "text", "old", password, "HJKMN", ID_ENCRYPTED_TEXT,
-       CheckPassCodeFormat, 5},
+      {"PassCode of 3", ID_ENCRYPT_BUTTON, "text", "old", password, "HJK", ID_ENCRYPTED_TEXT, CheckPassCodeFormat, 3},
+      {"PassCode of 5", ID_ENCRYPT_BUTTON, "text", "old", password, "HJKMN", ID_ENCRYPTED_TEXT, CheckPassCodeFormat, 5},
       {"empty Encrypted-Text", ID_DECRYPT_BUTTON, "old", "", password, passCode, ID_PLAIN_TEXT,
        CheckEncryptedTextFormat, 0},
-      {"Encrypted-Text of 30001", ID_DECRYPT_BUTTON, "old", std::string(30001, 'e'), password, passCode,
-       ID_PLAIN_TEXT, CheckEncryptedTextFormat, 30001},
+      {"Encrypted-Text of 30001", ID_DECRYPT_BUTTON, "old", std::string(30001, 'e'), password, passCode, ID_PLAIN_TEXT,
+       CheckEncryptedTextFormat, 30001},
       {"Password of 7 on Decrypt", ID_DECRYPT_BUTTON, "old", "block", "1234567", passCode, ID_PLAIN_TEXT,
        CheckPasswordFormat, 7},
       {"PassCode of 5 on Decrypt", ID_DECRYPT_BUTTON, "old", "block", password, "HJKMN", ID_PLAIN_TEXT,
@@ -255,7 +253,8 @@ TEST_F(RunningProgram, TheDialogRunsUnderItsOwnClassWithTheTemplatesControls) {
     const DWORD kept = control.style & ~static_cast<DWORD>(WS_BORDER);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & kept, kept);
     if (control.style & WS_BORDER) {
-      EXPECT_TRUE((GetWindowLongA(child, GWL_STYLE) & WS_BORDER) || (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+      EXPECT_TRUE((GetWindowLongA(child, GWL_STYLE) & WS_BORDER) ||
+                  (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
     }
     child = GetWindow(child, GW_HWNDNEXT);
   }
@@ -371,8 +370,8 @@ class TemplateDialog {
     std::uint32_t size = 0;
     const auto* bytes = resources.Find(RT_DIALOG, ID_MAIN_DIALOG, &size);
     if (bytes != nullptr) {
-      window_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(bytes),
-                                           nullptr, IdleDialogProc, 0);
+      window_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(bytes), nullptr,
+                                           IdleDialogProc, 0);
     }
   }
   ~TemplateDialog() {

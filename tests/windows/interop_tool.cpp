@@ -37,8 +37,8 @@ bool WriteFile(const std::string& path, const std::string& contents) {
 
 int main(int argc, char** argv) {
   using tessarine::windows_test::WindowsPath;
-  if (argc != 4 || (std::strcmp(argv[1], "seal") != 0 && std::strcmp(argv[1], "open") != 0 &&
-                    std::strcmp(argv[1], "show") != 0)) {
+  if (argc != 4 ||
+      (std::strcmp(argv[1], "seal") != 0 && std::strcmp(argv[1], "open") != 0 && std::strcmp(argv[1], "show") != 0)) {
     std::fprintf(stderr, "usage: %s seal|open|show INPUT OUTPUT\n", argv[0]);
     return 2;
   }

@@ -33,12 +33,27 @@ std::size_t EncodeRadix64Group(const std::uint8_t* group, std::uint32_t count, c
   return written;
 }
 
-// Writes the 3 bytes of a group of kept characters; an empty slot (NUL) counts as 0.
-void DecodeRadix64Group(const char* slots, std::uint8_t* out) {
-  std::uint32_t values[kGroupCharacters];
-  for (std::uint32_t k = 0; k < kGroupCharacters; ++k) {
-    values[k] = Radix64Index(slots[k]) & 63;
+// The value of every byte: what Radix64Index gives for it, read from one table
+// instead of a walk along the alphabet for every character.
+using Radix64ReverseIndex = std::uint8_t[256];
+
+void BuildRadix64ReverseIndex(Radix64ReverseIndex index) {
+  // The walk stops at the first NUL entry; a byte not met before it gets that
+  // entry's position, and of two equal entries the first one counts.
+  std::uint32_t end = 0;
+  while (Radix64Alphabet[end] != '\0') {
+    ++end;
   }
+  for (std::uint32_t ch = 0; ch < 256; ++ch) {
+    index[ch] = static_cast<std::uint8_t>(end);
+  }
+  for (std::uint32_t position = end; position-- > 0;) {
+    index[static_cast<unsigned char>(Radix64Alphabet[position])] = static_cast<std::uint8_t>(position);
+  }
+}
+
+// Writes the 3 bytes of a group from the values of its four slots.
+void DecodeRadix64Group(const std::uint32_t values[kGroupCharacters], std::uint8_t* out) {
   out[0] = static_cast<std::uint8_t>((values[0] << 2) | (values[1] >> 4));
   out[1] = static_cast<std::uint8_t>((values[1] << 4) | (values[2] >> 2));
   out[2] = static_cast<std::uint8_t>((values[2] << 6) | values[3]);
@@ -66,20 +81,25 @@ void EncodeRadix64(const std::uint8_t* bytes, std::uint32_t length, char* output
 }
 
 void DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength) {
+  Radix64ReverseIndex index;
+  BuildRadix64ReverseIndex(index);
+  // A slot that a short last group leaves empty holds NUL, and counts as NUL's value.
+  const std::uint32_t emptySlot = index[0] & 63;
   std::uint32_t counted = 0;
   std::uint8_t* out = output;
-  const char* p = text;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p != '\0') {
-    char slots[kGroupCharacters] = {'\0', '\0', '\0', '\0'};
+    std::uint32_t values[kGroupCharacters] = {emptySlot, emptySlot, emptySlot, emptySlot};
     std::uint32_t kept = 0;
     // A group is the next four alphabet characters, however far apart they stand.
     while (*p != '\0' && kept < kGroupCharacters) {
-      if (Radix64Index(*p) != kMissingValue) {
-        slots[kept++] = *p;
+      const std::uint32_t value = index[*p];
+      if (value != kMissingValue) {
+        values[kept++] = value & 63;
       }
       ++p;
     }
-    DecodeRadix64Group(slots, out);
+    DecodeRadix64Group(values, out);
     out += kGroupBytes;
     if (kept > 0) {
       counted += kept - 1;

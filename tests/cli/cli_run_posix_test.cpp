@@ -19,7 +19,6 @@ namespace {
 
 constexpr char Password[] = "Tr0ub4dor&3x";
 constexpr char PassCode[] = "k9#Q";
-constexpr char RuleLine[] = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n";
 
 struct RunResult {
   int exitCode;

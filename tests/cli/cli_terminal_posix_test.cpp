@@ -2,7 +2,9 @@
 // of /dev/tty).
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -145,6 +147,35 @@ TEST_F(PseudoTerminal, ALineOverTheMaximumIsRefusedAndNotKept) {
   Ask("12345\n", 4, result, answer);
   EXPECT_EQ(result, TerminalAnswer::TooLong);
   EXPECT_EQ(answer.Size(), 0u);
+}
+
+TEST_F(PseudoTerminal, ASignalWhileAskingLeavesTheEchoOn) {
+  const pid_t child = fork();
+  if (child == 0) {
+    SecretText answer;
+    AskOnTerminalDescriptor(slave_, "Secret: ", answer, CredentialLineMaximum);
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  std::string shown;
+  for (int wait = 0; wait < 200 && shown.find("Secret: ") == std::string::npos; ++wait) {
+    pollfd ready{master_, POLLIN, 0};
+    char chunk[64];
+    if (poll(&ready, 1, 50) > 0) {
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got > 0) shown.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  termios asking;
+  ASSERT_EQ(tcgetattr(slave_, &asking), 0);
+  EXPECT_EQ(asking.c_lflag & ECHO, 0u) << "the echo is off while the question waits";
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "the signal still ends the process";
+  termios after;
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
 }
 
 TEST(Terminal, ADescriptorThatIsNoTerminalFails) {

@@ -73,6 +73,9 @@ bool DrivenDialog::Start() {
     if (search.found != nullptr && IsWindowVisible(search.found)) {
       dialog_ = search.found;
       threadId_ = GetWindowThreadProcessId(dialog_, nullptr);
+      // The dialog shows itself while it is being made; a message round trip
+      // returns only once its thread waits in the modal loop, focus given.
+      Send(WM_NULL, 0, 0);
       return true;
     }
     if (!Running()) return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/input_checks.h"
 #include "armor/radix64_alphabet.h"
 #include "cli/arguments.h"
 #include "cli/cli_dialog.h"
@@ -90,18 +91,20 @@ class CliRun {
     const std::string where = fromFile ? "'" + options_.inputPath + "'" : std::string("standard input");
     const int descriptor = fromFile ? OpenFileForReading(options_.inputPath.c_str()) : streams_.input;
     if (descriptor < 0) {
-      return Fail(ExitBadInput, "cannot open " + where + ": " + std::strerror(errno));
+      const char* reason = std::strerror(errno);
+      return Fail(ExitBadInput, "cannot open " + where + ": " + reason);
     }
-    bool read = true;
+    bool complete = true;
     for (;;) {
       char* place = input_.Spare(ReadChunk);
       if (place == nullptr) {
-        read = OutOfMemory();
+        complete = OutOfMemory();
         break;
       }
       const long got = ReadDescriptor(descriptor, place, ReadChunk);
       if (got < 0) {
-        read = Fail(ExitBadInput, "cannot read " + where + ": " + std::strerror(errno));
+        const char* reason = std::strerror(errno);
+        complete = Fail(ExitBadInput, "cannot read " + where + ": " + reason);
         break;
       }
       if (got == 0) {
@@ -109,17 +112,19 @@ class CliRun {
       }
       input_.Commit(static_cast<std::size_t>(got));
       if (input_.Size() > InputMaximum) {
-        read = Fail(ExitBadInput, where + " holds more than " + std::to_string(InputMaximum) + " bytes; " +
-                                      (encrypt ? "a text to encrypt may have at most 10000"
-                                               : "an armored text may have at most 30000") +
-                                      " bytes");
+        complete = Fail(ExitBadInput, where + " holds more than " + std::to_string(InputMaximum) + " bytes; " +
+                                          (encrypt ? "a text to encrypt may have at most " +
+                                                         std::to_string(PlainTextMaximum)
+                                                   : "an armored text may have at most " +
+                                                         std::to_string(EncryptedTextMaximum)) +
+                                          " bytes");
         break;
       }
     }
     if (fromFile) {
       CloseDescriptor(descriptor);
     }
-    if (!read) {
+    if (!complete) {
       return false;
     }
     const auto* nul = static_cast<const char*>(std::memchr(input_.Data(), '\0', input_.Size()));
@@ -178,7 +183,8 @@ class CliRun {
 
   int Write(const char* bytes, std::size_t count) {
     if (!WriteDescriptor(streams_.output, bytes, count)) {
-      Fail(ExitBadInput, std::string("cannot write the result: ") + std::strerror(errno));
+      const char* reason = std::strerror(errno);
+      Fail(ExitBadInput, std::string("cannot write the result: ") + reason);
       return exitCode_;
     }
     return ExitDone;

@@ -47,9 +47,10 @@ bool FromDescriptorLine(int descriptor, const CredentialNames& names, const std:
   switch (ReadFirstLine(descriptor, value, CredentialLineMaximum)) {
     case LineRead::Read:
       return true;
-    case LineRead::Failed:
-      return Fail(failure, ExitBadInput,
-                  "cannot read the " + std::string(names.name) + " " + where + ": " + std::strerror(errno));
+    case LineRead::Failed: {
+      const char* reason = std::strerror(errno);
+      return Fail(failure, ExitBadInput, "cannot read the " + std::string(names.name) + " " + where + ": " + reason);
+    }
     case LineRead::TooLong:
       return Fail(failure, ExitBadInput, TooLongMessage(names, where));
     case LineRead::OutOfMemory:
@@ -62,9 +63,10 @@ bool FromFile(const CredentialOption& option, const CredentialNames& names, Secr
               CredentialFailure& failure) {
   const int descriptor = OpenFileForReading(option.path.c_str());
   if (descriptor < 0) {
+    const char* reason = std::strerror(errno);
     return Fail(failure, ExitBadInput,
                 "cannot open the " + std::string(names.name) + " file '" + option.path + "' (" + names.fileFlag +
-                    "): " + std::strerror(errno));
+                    "): " + reason);
   }
   const bool read = FromDescriptorLine(descriptor, names, "in '" + option.path + "'", value, failure);
   CloseDescriptor(descriptor);
@@ -79,10 +81,12 @@ bool Ask(const char* prompt, const CredentialNames& names, SecretText& value, Cr
       return Fail(failure, ExitBadInput,
                   "no " + std::string(names.name) + " given and no terminal to ask for it on: use " + names.fileFlag +
                       " PATH or " + names.descriptorFlag + " N");
-    case TerminalAnswer::Failed:
+    case TerminalAnswer::Failed: {
+      const char* reason = std::strerror(errno);
       return Fail(failure, ExitBadInput,
-                  "cannot read the " + std::string(names.name) + " from the terminal: " + std::strerror(errno) +
-                      "; use " + names.fileFlag + " PATH or " + names.descriptorFlag + " N");
+                  "cannot read the " + std::string(names.name) + " from the terminal: " + reason + "; use " +
+                      names.fileFlag + " PATH or " + names.descriptorFlag + " N");
+    }
     case TerminalAnswer::TooLong:
       return Fail(failure, ExitBadInput, TooLongMessage(names, "typed"));
     case TerminalAnswer::OutOfMemory:

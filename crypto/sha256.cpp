@@ -29,11 +29,16 @@ inline std::uint32_t LoadBigEndian(const std::uint8_t* bytes) {
   return word;
 }
 
-inline void StoreBigEndian(std::uint8_t* bytes, std::uint32_t word) {
+// The high word's bytes first, then the low word's, in one 8-byte store: a later
+// 8-byte load of the same bytes (the next digest's input, copied into the buffer)
+// is then served straight from the store instead of waiting for two stores to
+// reach the cache.
+inline void StoreBigEndianPair(std::uint8_t* bytes, std::uint32_t high, std::uint32_t low) {
+  std::uint64_t pair = (std::uint64_t{high} << 32) | low;
   if constexpr (std::endian::native == std::endian::little) {
-    word = __builtin_bswap32(word);
+    pair = __builtin_bswap64(pair);
   }
-  std::memcpy(bytes, &word, sizeof word);
+  std::memcpy(bytes, &pair, sizeof pair);
 }
 
 // FIPS 180-2 functions, section 4.1.2. The rotations are nested, which needs one
@@ -86,7 +91,12 @@ void Sha256Start(Sha256Context& context) {
   std::memcpy(context.state, Sha256InitialState, sizeof context.state);
 }
 
-void Sha256Update(Sha256Context& context, const std::uint8_t* input, std::uint32_t length) {
+namespace {
+
+// The work of Sha256Update. Sha256Finish absorbs its padding and length field
+// through it inline: every digest of the key derivation ends with these two short
+// absorptions, and two calls were a measurable part of a one-block digest.
+[[gnu::always_inline]] inline void Absorb(Sha256Context& context, const std::uint8_t* input, std::uint32_t length) {
   if (length == 0) {
     return;
   }
@@ -115,22 +125,27 @@ void Sha256Update(Sha256Context& context, const std::uint8_t* input, std::uint32
   }
 }
 
+}  // namespace
+
+void Sha256Update(Sha256Context& context, const std::uint8_t* input, std::uint32_t length) {
+  Absorb(context, input, length);
+}
+
 void Sha256Finish(Sha256Context& context, std::uint8_t digest[32]) {
   const std::uint32_t high = (context.total[1] << 3) | (context.total[0] >> 29);
   const std::uint32_t low = context.total[0] << 3;
   std::uint8_t lengthField[Sha256LengthFieldSize];
-  StoreBigEndian(lengthField, high);
-  StoreBigEndian(lengthField + 4, low);
+  StoreBigEndianPair(lengthField, high, low);
 
   const std::uint32_t last = context.total[0] % Sha256BlockSize;
   const std::uint32_t paddingLength = last < Sha256LengthFieldOffset
                                            ? Sha256LengthFieldOffset - last
                                            : Sha256BlockSize + Sha256LengthFieldOffset - last;
-  Sha256Update(context, Sha256Padding, paddingLength);
-  Sha256Update(context, lengthField, Sha256LengthFieldSize);
+  Absorb(context, Sha256Padding, paddingLength);
+  Absorb(context, lengthField, Sha256LengthFieldSize);
 
-  for (int i = 0; i < 8; ++i) {
-    StoreBigEndian(digest + 4 * i, context.state[i]);
+  for (int i = 0; i < 8; i += 2) {
+    StoreBigEndianPair(digest + 4 * i, context.state[i], context.state[i + 1]);
   }
 }
 

@@ -22,9 +22,17 @@ constexpr std::uint32_t FirstBodyRow = 4;
 // The one text cursor of the program; only the sealing layer reads through it.
 std::uint32_t textChunkCursor = 0;
 
+// Word by word, the width in which the cipher reads and writes its blocks: a block
+// that the cipher has just written is read back without waiting for its stores to
+// reach the cache, which a 16-byte load across four 4-byte stores would have to.
 void XorBlock(std::uint8_t* block, const std::uint8_t* with) {
-  for (std::uint32_t i = 0; i < BlockSize; ++i) {
-    block[i] ^= with[i];
+  for (std::uint32_t i = 0; i < BlockSize; i += sizeof(std::uint32_t)) {
+    std::uint32_t word;
+    std::uint32_t other;
+    std::memcpy(&word, block + i, sizeof word);
+    std::memcpy(&other, with + i, sizeof other);
+    word ^= other;
+    std::memcpy(block + i, &word, sizeof word);
   }
 }
 

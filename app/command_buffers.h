@@ -12,6 +12,13 @@ namespace tessarine {
 
 inline constexpr std::size_t CommandBufferCount = 5;
 
+// The credential buffers and read limits that both commands use; the read limit
+// counts the NUL, so 39 reads at most 38 characters.
+inline constexpr std::size_t PasswordBufferSize = 40;
+inline constexpr std::size_t PassCodeBufferSize = 16;
+inline constexpr std::uint32_t PasswordReadLimit = 39;
+inline constexpr std::uint32_t PassCodeReadLimit = 15;
+
 struct CommandBuffers {
   char* buffer[CommandBufferCount];
   std::size_t size[CommandBufferCount];

@@ -16,12 +16,8 @@ namespace {
 
 constexpr std::size_t DecryptBodyBufferSize = 30048;
 constexpr std::size_t DecryptPasteBufferSize = 30048;
-constexpr std::size_t PasswordBufferSize = 40;
-constexpr std::size_t PassCodeBufferSize = 16;
 constexpr std::uint32_t DecryptPasteReadLimit = 30048;
 constexpr std::uint32_t DecryptBodyCapacity = 30047;
-constexpr std::uint32_t PasswordReadLimit = 39;
-constexpr std::uint32_t PassCodeReadLimit = 15;
 
 enum DecryptBuffer { BodyBuffer, PasteBuffer, PasswordBuffer, PassCodeBuffer, KeyStringBuffer };
 

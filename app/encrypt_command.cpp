@@ -15,12 +15,8 @@ namespace {
 
 constexpr std::size_t EncryptTextBufferSize = 10016;
 constexpr std::size_t EncryptOutputBufferSize = 30048;
-constexpr std::size_t PasswordBufferSize = 40;
-constexpr std::size_t PassCodeBufferSize = 16;
 constexpr std::uint32_t EncryptTextReadLimit = 10015;
 constexpr std::uint32_t EncryptOutputCapacity = 30047;
-constexpr std::uint32_t PasswordReadLimit = 39;
-constexpr std::uint32_t PassCodeReadLimit = 15;
 // The rows are joined behind the armored text in the output buffer: at most 631 rows
 // (10096 bytes) from here end at byte 25095, and the longest armored text, 14007
 // bytes with its NUL, ends well before it. The text buffer holds only 626 rows.

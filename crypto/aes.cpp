@@ -256,48 +256,47 @@ int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits
 // a(i), F1 of byte 1 of a(i+1), F2 of byte 2 of a(i+2) and F3 of byte 3 of a(i+3);
 // the terms are summed old word by old word, so each one is done with early.
 #define TESSARINE_AES_ENCRYPT_ROUND(k, a0, a1, a2, a3, b0, b1, b2, b3) \
-  b0 = (k)[0] ^ F0[Byte0(a0)];                                          \
-  b3 = (k)[3] ^ F1[Byte1(a0)];                                          \
-  b2 = (k)[2] ^ F2[Byte2(a0)];                                          \
-  b1 = (k)[1] ^ F3[Byte3(a0)];                                          \
-  b1 ^= F0[Byte0(a1)];                                                  \
-  b0 ^= F1[Byte1(a1)];                                                  \
-  b3 ^= F2[Byte2(a1)];                                                  \
-  b2 ^= F3[Byte3(a1)];                                                  \
-  b2 ^= F0[Byte0(a2)];                                                  \
-  b1 ^= F1[Byte1(a2)];                                                  \
-  b0 ^= F2[Byte2(a2)];                                                  \
-  b3 ^= F3[Byte3(a2)];                                                  \
-  b3 ^= F0[Byte0(a3)];                                                  \
-  b2 ^= F1[Byte1(a3)];                                                  \
-  b1 ^= F2[Byte2(a3)];                                                  \
-  b0 ^= F3[Byte3(a3)]
+  b0 = (k)[0] ^ F[0][Byte0(a0)];                                      \
+  b3 = (k)[3] ^ F[1][Byte1(a0)];                                      \
+  b2 = (k)[2] ^ F[2][Byte2(a0)];                                      \
+  b1 = (k)[1] ^ F[3][Byte3(a0)];                                      \
+  b1 ^= F[0][Byte0(a1)];                                              \
+  b0 ^= F[1][Byte1(a1)];                                              \
+  b3 ^= F[2][Byte2(a1)];                                              \
+  b2 ^= F[3][Byte3(a1)];                                              \
+  b2 ^= F[0][Byte0(a2)];                                              \
+  b1 ^= F[1][Byte1(a2)];                                              \
+  b0 ^= F[2][Byte2(a2)];                                              \
+  b3 ^= F[3][Byte3(a2)];                                              \
+  b3 ^= F[0][Byte0(a3)];                                              \
+  b2 ^= F[1][Byte1(a3)];                                              \
+  b1 ^= F[2][Byte2(a3)];                                              \
+  b0 ^= F[3][Byte3(a3)]
 
 // The inverse round: new word i takes R0 of byte 0 of a(i), R1 of byte 1 of
 // a(i+3), R2 of byte 2 of a(i+2) and R3 of byte 3 of a(i+1).
 #define TESSARINE_AES_DECRYPT_ROUND(k, a0, a1, a2, a3, b0, b1, b2, b3) \
-  b0 = (k)[0] ^ R0[Byte0(a0)];                                          \
-  b1 = (k)[1] ^ R1[Byte1(a0)];                                          \
-  b2 = (k)[2] ^ R2[Byte2(a0)];                                          \
-  b3 = (k)[3] ^ R3[Byte3(a0)];                                          \
-  b1 ^= R0[Byte0(a1)];                                                  \
-  b2 ^= R1[Byte1(a1)];                                                  \
-  b3 ^= R2[Byte2(a1)];                                                  \
-  b0 ^= R3[Byte3(a1)];                                                  \
-  b2 ^= R0[Byte0(a2)];                                                  \
-  b3 ^= R1[Byte1(a2)];                                                  \
-  b0 ^= R2[Byte2(a2)];                                                  \
-  b1 ^= R3[Byte3(a2)];                                                  \
-  b3 ^= R0[Byte0(a3)];                                                  \
-  b0 ^= R1[Byte1(a3)];                                                  \
-  b1 ^= R2[Byte2(a3)];                                                  \
-  b2 ^= R3[Byte3(a3)]
+  b0 = (k)[0] ^ R[0][Byte0(a0)];                                      \
+  b1 = (k)[1] ^ R[1][Byte1(a0)];                                      \
+  b2 = (k)[2] ^ R[2][Byte2(a0)];                                      \
+  b3 = (k)[3] ^ R[3][Byte3(a0)];                                      \
+  b1 ^= R[0][Byte0(a1)];                                              \
+  b2 ^= R[1][Byte1(a1)];                                              \
+  b3 ^= R[2][Byte2(a1)];                                              \
+  b0 ^= R[3][Byte3(a1)];                                              \
+  b2 ^= R[0][Byte0(a2)];                                              \
+  b3 ^= R[1][Byte1(a2)];                                              \
+  b0 ^= R[2][Byte2(a2)];                                              \
+  b1 ^= R[3][Byte3(a2)];                                              \
+  b3 ^= R[0][Byte0(a3)];                                              \
+  b0 ^= R[1][Byte1(a3)];                                              \
+  b1 ^= R[2][Byte2(a3)];                                              \
+  b2 ^= R[3][Byte3(a3)]
 
 void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
-  const std::uint32_t* F0 = AesForwardTables[0];
-  const std::uint32_t* F1 = AesForwardTables[1];
-  const std::uint32_t* F2 = AesForwardTables[2];
-  const std::uint32_t* F3 = AesForwardTables[3];
+  // The four tables indexed through their one array: a single base register
+  // reaches all of them, which leaves registers for the state.
+  const auto& F = AesForwardTables;
   const std::uint32_t* S = AesForwardSbox;
   const std::uint32_t* w = context.encryptRoundKeys;
   const std::int32_t rounds = context.rounds;
@@ -339,10 +338,7 @@ void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], st
 }
 
 void AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
-  const std::uint32_t* R0 = AesReverseTables[0];
-  const std::uint32_t* R1 = AesReverseTables[1];
-  const std::uint32_t* R2 = AesReverseTables[2];
-  const std::uint32_t* R3 = AesReverseTables[3];
+  const auto& R = AesReverseTables;
   const std::uint32_t* IS = AesReverseSbox;
   const std::uint32_t* d = context.decryptRoundKeys;
   const std::int32_t rounds = context.rounds;

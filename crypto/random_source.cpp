@@ -10,6 +10,10 @@ namespace {
 
 constexpr int RandomDrawsPerValue = 256;
 constexpr std::uint32_t RandomDrawSize = 32;
+// Two draws fill one SHA-256 block, which the hash then compresses where it stands
+// instead of copying each draw into its own buffer first; the digest is the same.
+constexpr int RandomDrawsPerBlock = static_cast<int>(Sha256BlockSize / RandomDrawSize);
+static_assert(RandomDrawsPerValue % RandomDrawsPerBlock == 0, "the draws of a value fill whole blocks");
 
 const RandomPlatform* activePlatform = nullptr;
 
@@ -35,18 +39,21 @@ bool RandomSourceOpen(RandomSource& source, char* failureDestination) {
 bool DrawRandomBlock(RandomSource& source, std::uint8_t result[16], char* failureDestination) {
   const RandomPlatform& platform = Platform();
   // The draw area, digest and context all hold key material.
-  std::uint8_t drawArea[RandomDrawSize];
+  std::uint8_t drawArea[Sha256BlockSize];
   std::uint8_t digest[Sha256DigestSize];
   Sha256Context context;
   Sha256Start(context);
   bool drawn = true;
   for (int draw = 0; draw < RandomDrawsPerValue; ++draw) {
-    if (!platform.fill(source.handle, drawArea)) {
+    const int slot = draw % RandomDrawsPerBlock;
+    if (!platform.fill(source.handle, drawArea + slot * RandomDrawSize)) {
       BoundedCopy(failureDestination, RandomDrawFailureText, RandomFailureTextCapacity);
       drawn = false;
       break;
     }
-    Sha256Update(context, drawArea, RandomDrawSize);
+    if (slot == RandomDrawsPerBlock - 1) {
+      Sha256Update(context, drawArea, Sha256BlockSize);
+    }
   }
   if (drawn) {
     Sha256Finish(context, digest);

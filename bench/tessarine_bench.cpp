@@ -358,6 +358,16 @@ void TessarineRemovePassCodeLayer(benchmark::State& state) {
 }
 BENCHMARK(TessarineRemovePassCodeLayer)->Name("Tessarine/RemovePassCodeLayer_631");
 
+// Every command creates all 1887 rows and wipes and releases them at its end.
+void TessarineBlockTable(benchmark::State& state) {
+  for (auto _ : state) {
+    BlockTable table = BlockTableCreate();
+    benchmark::DoNotOptimize(table);
+    BlockTableWipeAndFree(table);
+  }
+}
+BENCHMARK(TessarineBlockTable)->Name("Tessarine/BlockTableCreate+WipeAndFree");
+
 // The four values of one seal, from the system's own generator.
 void TessarineDrawRandomBlocks(benchmark::State& state) {
   char failure[512] = {};

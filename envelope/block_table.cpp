@@ -1,7 +1,8 @@
 #include "envelope/block_table.h"
 
+#include <cstring>
+
 #include "runtime/heap.h"
-#include "runtime/secure_fill.h"
 
 namespace tessarine {
 
@@ -24,7 +25,9 @@ BlockTable BlockTableCreate() {
       BlockTableWipeAndFree(table);
       return nullptr;
     }
-    SecureFill(table[i], BlockRowFill, BlockRowSize);
+    // A plain fill, which the compiler writes inline: spaces are no secret, and the
+    // row is reachable through the table, so the stores cannot be dropped.
+    std::memset(table[i], BlockRowFill, BlockRowSize);
     table[i][BlockRowSize - 1] = 0;
   }
   return table;

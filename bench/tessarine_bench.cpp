@@ -225,21 +225,47 @@ void OpenSslAesDecrypt(benchmark::State& state) {
 }
 BENCHMARK(OpenSslAesDecrypt)->Name("OpenSSL/AES_decrypt");
 
+// The CBC cases work on a page-aligned body and, when decrypting, write to an
+// output that starts half a page off the input's position in its page. Left to the
+// heap, the two blocks sometimes fell at the same place in their pages; the loads
+// of one were then taken to depend on the stores just made to the other (their
+// addresses agree in the low 12 bits), and a repetition took up to 1.8 times as
+// long. Both sides of every pair get the same layout.
+class CbcBuffers {
+ public:
+  static constexpr std::size_t PageSize = 4096;
+  static constexpr std::size_t OutputOffset = 3 * PageSize + PageSize / 2;
+
+  CbcBuffers() : storage_(OutputOffset + BodyBytes + PageSize) {
+    const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
+    input_ = storage_.data() + (PageSize - address % PageSize) % PageSize;
+    const auto body = Pattern(BodyBytes, 6);
+    std::memcpy(input_, body.data(), BodyBytes);
+  }
+  std::uint8_t* input() { return input_; }
+  std::uint8_t* output() { return input_ + OutputOffset; }
+
+ private:
+  std::vector<std::uint8_t> storage_;
+  std::uint8_t* input_;
+};
+
 // CBC as the password layer runs it: the chaining value XORed in, the block
 // encrypted in place.
 void TessarineAesCbcEncrypt(benchmark::State& state) {
   AesContext context;
   AesSetKey(context, Key.data(), 256);
-  auto data = Pattern(BodyBytes, 6);
+  CbcBuffers buffers;
+  std::uint8_t* data = buffers.input();
   for (auto _ : state) {
     const std::uint8_t* chain = Iv.data();
     for (std::size_t i = 0; i < BodyBlocks; ++i) {
-      std::uint8_t* block = data.data() + 16 * i;
+      std::uint8_t* block = data + 16 * i;
       XorBlock(block, chain);
       AesEncryptBlock(context, block, block);
       chain = block;
     }
-    benchmark::DoNotOptimize(data.data());
+    benchmark::DoNotOptimize(data);
   }
 }
 BENCHMARK(TessarineAesCbcEncrypt)->Name("Tessarine/AesCbcEncrypt_625");
@@ -249,17 +275,18 @@ BENCHMARK(TessarineAesCbcEncrypt)->Name("Tessarine/AesCbcEncrypt_625");
 void TessarineAesCbcDecrypt(benchmark::State& state) {
   AesContext context;
   AesSetKey(context, Key.data(), 256);
-  const auto data = Pattern(BodyBytes, 6);
-  std::vector<std::uint8_t> out(BodyBytes);
+  CbcBuffers buffers;
+  const std::uint8_t* data = buffers.input();
+  std::uint8_t* out = buffers.output();
   for (auto _ : state) {
     const std::uint8_t* chain = Iv.data();
     for (std::size_t i = 0; i < BodyBlocks; ++i) {
-      const std::uint8_t* block = data.data() + 16 * i;
-      AesDecryptBlock(context, block, out.data() + 16 * i);
-      XorBlock(out.data() + 16 * i, chain);
+      const std::uint8_t* block = data + 16 * i;
+      AesDecryptBlock(context, block, out + 16 * i);
+      XorBlock(out + 16 * i, chain);
       chain = block;
     }
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out);
   }
 }
 BENCHMARK(TessarineAesCbcDecrypt)->Name("Tessarine/AesCbcDecrypt_625");
@@ -267,12 +294,13 @@ BENCHMARK(TessarineAesCbcDecrypt)->Name("Tessarine/AesCbcDecrypt_625");
 void OpenSslAesCbcEncrypt(benchmark::State& state) {
   AES_KEY key;
   AES_set_encrypt_key(Key.data(), 256, &key);
-  auto data = Pattern(BodyBytes, 6);
+  CbcBuffers buffers;
+  std::uint8_t* data = buffers.input();
   for (auto _ : state) {
     std::uint8_t iv[16];
     std::memcpy(iv, Iv.data(), 16);
-    AES_cbc_encrypt(data.data(), data.data(), BodyBytes, &key, iv, AES_ENCRYPT);
-    benchmark::DoNotOptimize(data.data());
+    AES_cbc_encrypt(data, data, BodyBytes, &key, iv, AES_ENCRYPT);
+    benchmark::DoNotOptimize(data);
   }
 }
 BENCHMARK(OpenSslAesCbcEncrypt)->Name("OpenSSL/AES_cbc_encrypt_625");
@@ -280,13 +308,14 @@ BENCHMARK(OpenSslAesCbcEncrypt)->Name("OpenSSL/AES_cbc_encrypt_625");
 void OpenSslAesCbcDecrypt(benchmark::State& state) {
   AES_KEY key;
   AES_set_decrypt_key(Key.data(), 256, &key);
-  const auto data = Pattern(BodyBytes, 6);
-  std::vector<std::uint8_t> out(BodyBytes);
+  CbcBuffers buffers;
+  const std::uint8_t* data = buffers.input();
+  std::uint8_t* out = buffers.output();
   for (auto _ : state) {
     std::uint8_t iv[16];
     std::memcpy(iv, Iv.data(), 16);
-    AES_cbc_encrypt(data.data(), out.data(), BodyBytes, &key, iv, AES_DECRYPT);
-    benchmark::DoNotOptimize(out.data());
+    AES_cbc_encrypt(data, out, BodyBytes, &key, iv, AES_DECRYPT);
+    benchmark::DoNotOptimize(out);
   }
 }
 BENCHMARK(OpenSslAesCbcDecrypt)->Name("OpenSSL/AES_cbc_decrypt_625");

@@ -86,6 +86,11 @@ using Word = std::uint32_t;
   return Word{table[b0]} | (Word{table[b1]} << 8) | (Word{table[b2]} << 16) | (Word{table[b3]} << 24);
 }
 
+// Multiplication by x modulo x^8 + x^4 + x^3 + x + 1, without a branch on the data.
+[[gnu::always_inline]] inline std::uint8_t Xtime(std::uint8_t b) {
+  return static_cast<std::uint8_t>((b << 1) ^ (0x1b & -(b >> 7)));
+}
+
 // xtime of each of the four bytes at once: each byte shifted left by one within
 // itself, and 0x1b XORed into those whose top bit was set.
 [[gnu::always_inline]] inline Word Xtime4(Word w) {
@@ -96,10 +101,6 @@ using Word = std::uint32_t;
 // Inverse of xtime for the round constant: x^-1 is x^7 + x^3 + x^2 + 1 (0x8d).
 [[gnu::always_inline]] inline std::uint8_t XtimeInverse(std::uint8_t b) {
   return static_cast<std::uint8_t>((b >> 1) ^ (0x8d & -(b & 1)));
-}
-
-[[gnu::always_inline]] inline std::uint8_t Xtime(std::uint8_t b) {
-  return static_cast<std::uint8_t>((b << 1) ^ (0x1b & -(b >> 7)));
 }
 
 // Rotating a column word right by 8r bits brings byte i + r of the column to byte i.

@@ -93,27 +93,17 @@ void Sha256Start(Sha256Context& context) {
 
 namespace {
 
-// The work of Sha256Update. Sha256Finish absorbs its padding and length field
-// through it inline: every digest of the key derivation ends with these two short
-// absorptions, and two calls were a measurable part of a one-block digest.
-[[gnu::always_inline]] inline void Absorb(Sha256Context& context, const std::uint8_t* input, std::uint32_t length) {
-  if (length == 0) {
-    return;
-  }
-  std::uint32_t left = context.total[0] % Sha256BlockSize;
-  const std::uint32_t fill = Sha256BlockSize - left;
-
-  context.total[0] += length;
-  if (context.total[0] < length) {
-    ++context.total[1];
-  }
-
-  if (left != 0 && length >= fill) {
+// Completes the buffered block and compresses it, compresses the whole blocks that
+// follow where they stand, and buffers the rest: the part of an update that
+// compresses. left is the number of bytes buffered before, fill what completes them
+// to a block, and length is at least fill.
+[[gnu::noinline]] void AbsorbBlocks(Sha256Context& context, const std::uint8_t* input, std::uint32_t length,
+                                    std::uint32_t left, std::uint32_t fill) {
+  if (left != 0) {
     std::memcpy(context.buffer + left, input, fill);
     Sha256Compress(context, context.buffer);
     input += fill;
     length -= fill;
-    left = 0;
   }
   while (length >= Sha256BlockSize) {
     Sha256Compress(context, input);
@@ -121,8 +111,32 @@ namespace {
     length -= Sha256BlockSize;
   }
   if (length > 0) {
-    std::memcpy(context.buffer + left, input, length);
+    std::memcpy(context.buffer, input, length);
   }
+}
+
+// The work of Sha256Update. Input that does not complete the buffered block is only
+// appended to it, on a path that calls nothing; the rest goes out of line. Every
+// digest of the key derivation absorbs three short runs and one that fills the
+// block, so that path is most of its bookkeeping. Sha256Finish absorbs its padding
+// and length field through the same steps, inline.
+[[gnu::always_inline]] inline void Absorb(Sha256Context& context, const std::uint8_t* input, std::uint32_t length) {
+  if (length == 0) {
+    return;
+  }
+  const std::uint32_t left = context.total[0] % Sha256BlockSize;
+  const std::uint32_t fill = Sha256BlockSize - left;
+
+  context.total[0] += length;
+  if (context.total[0] < length) {
+    ++context.total[1];
+  }
+
+  if (length < fill) {
+    std::memcpy(context.buffer + left, input, length);
+    return;
+  }
+  AbsorbBlocks(context, input, length, left, fill);
 }
 
 }  // namespace

@@ -1,46 +1,11 @@
 #include "fuzz/fuzz_support.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "app/input_checks.h"
 #include "envelope/block_table.h"
 
 namespace tessarine::fuzz {
-
-std::uint32_t FuzzDialog::TextLength(int controlId) {
-  return static_cast<std::uint32_t>(boxes_[controlId].size());
-}
-
-std::uint32_t FuzzDialog::ReadText(int controlId, char* buffer, std::uint32_t readLimit) {
-  if (readLimit == 0) {
-    return 0;
-  }
-  const std::string& text = boxes_[controlId];
-  const std::uint32_t count =
-      static_cast<std::uint32_t>(text.size() < readLimit - 1 ? text.size() : readLimit - 1);
-  std::memcpy(buffer, text.data(), count);
-  buffer[count] = '\0';
-  return count;
-}
-
-void FuzzDialog::ReplaceText(int controlId, const char* text) {
-  boxes_[controlId] = text;
-  ++changes_[controlId];
-}
-
-int FuzzDialog::Changes(int controlId) const {
-  const auto found = changes_.find(controlId);
-  return found == changes_.end() ? 0 : found->second;
-}
-
-int FuzzDialog::TotalChanges() const {
-  int total = 0;
-  for (const auto& entry : changes_) {
-    total += entry.second;
-  }
-  return total;
-}
 
 void WipeChecker::OnAllocate(const void* block, std::size_t size) {
   TESSARINE_REQUIRE(live_.find(block) == live_.end());

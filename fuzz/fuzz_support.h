@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "app/dialog.h"
 #include "crypto/random_source.h"
 #include "runtime/heap.h"
+#include "tests/support/memory_dialog.h"
 
 namespace tessarine::fuzz {
 
@@ -26,23 +26,9 @@ namespace tessarine::fuzz {
     }                                                                  \
   } while (false)
 
-// Boxes are byte strings; ReplaceText counts as a change, Type does not.
-class FuzzDialog : public DialogInterface {
- public:
-  std::uint32_t TextLength(int controlId) override;
-  std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override;
-  void ReplaceText(int controlId, const char* text) override;
-
-  void Type(int controlId, const std::string& text) { boxes_[controlId] = text; }
-  const std::string& Text(int controlId) { return boxes_[controlId]; }
-  int Changes(int controlId) const;
-  int TotalChanges() const;
-  void ResetChanges() { changes_.clear(); }
-
- private:
-  std::map<int, std::string> boxes_;
-  std::map<int, int> changes_;
-};
+// Boxes are byte strings; ReplaceText counts as a change, Type does not. The unit
+// tests' in-memory dialog, compiled here without GoogleTest.
+using FuzzDialog = test::MemoryDialog;
 
 // Installed for its lifetime. Every block released through WipeAndFree must hold
 // only 0x46; the one block released without a wipe must be the block table's array

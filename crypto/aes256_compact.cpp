@@ -1,8 +1,5 @@
 #include "crypto/aes256_compact.h"
 
-#include <bit>
-#include <cstring>
-
 #include "runtime/secure_fill.h"
 
 namespace tessarine {
@@ -53,252 +50,202 @@ constexpr std::uint8_t kInverseSbox[256] = {
     0x17, 0x2b, 0x04, 0x7e, 0xba, 0x77, 0xd6, 0x26, 0xe1, 0x69, 0x14, 0x63, 0x55, 0x21, 0x0c, 0x7d,
 };
 
-// The state and the working key are handled as 32-bit words, each holding the four
-// bytes of one column (of the state) or one schedule word (of the key): byte n of a
-// block or key is byte n mod 4, counted from the least significant end, of word
-// n div 4. Every S-box lookup still takes one byte and gives one byte, every
-// multiplication is xtime, and the XORs of AddRoundKey and of the schedule are the
-// byte XORs of the algorithm, four at a time.
-//
-// Every helper is forced inline: written out over fourteen rounds, the block
-// operations outgrow the compiler's inlining limits, and each call it leaves passes
-// the state through memory (a sixth of the encryption's time).
-using Word = std::uint32_t;
-
-[[gnu::always_inline]] inline Word LoadWord(const std::uint8_t* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
-  return word;
-}
-
-[[gnu::always_inline]] inline void StoreWord(std::uint8_t* bytes, Word word) {
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
-  std::memcpy(bytes, &word, sizeof word);
-}
-
-// Byte r (row r of a column, byte r of a key word) of a word.
-[[gnu::always_inline]] inline std::uint32_t ByteOf(Word word, int r) { return (word >> (8 * r)) & 0xff; }
-
-// Four S-box entries, one per byte position: entry r goes into byte r.
-[[gnu::always_inline]] inline Word SboxBytes(const std::uint8_t table[256], std::uint32_t b0, std::uint32_t b1,
-                                             std::uint32_t b2, std::uint32_t b3) {
-  return Word{table[b0]} | (Word{table[b1]} << 8) | (Word{table[b2]} << 16) | (Word{table[b3]} << 24);
-}
-
 // Multiplication by x modulo x^8 + x^4 + x^3 + x + 1, without a branch on the data.
-[[gnu::always_inline]] inline std::uint8_t Xtime(std::uint8_t b) {
+inline std::uint8_t Xtime(std::uint8_t b) {
   return static_cast<std::uint8_t>((b << 1) ^ (0x1b & -(b >> 7)));
 }
 
-// xtime of each of the four bytes at once: each byte shifted left by one within
-// itself, and 0x1b XORed into those whose top bit was set.
-[[gnu::always_inline]] inline Word Xtime4(Word w) {
-  const Word high = w & 0x80808080u;
-  return ((w & 0x7f7f7f7fu) << 1) ^ ((high - (high >> 7)) & 0x1b1b1b1bu);
-}
-
-// Inverse of xtime for the round constant: x^-1 is x^7 + x^3 + x^2 + 1 (0x8d).
-[[gnu::always_inline]] inline std::uint8_t XtimeInverse(std::uint8_t b) {
+// Inverse of Xtime for the round constant: x^-1 is x^7 + x^3 + x^2 + 1 (0x8d).
+inline std::uint8_t XtimeInverse(std::uint8_t b) {
   return static_cast<std::uint8_t>((b >> 1) ^ (0x8d & -(b & 1)));
 }
 
-// Rotating a column word right by 8r bits brings byte i + r of the column to byte i.
-[[gnu::always_inline]] inline Word Rotate(Word w, int bytes) { return std::rotr(w, 8 * bytes); }
+// The rounds run column by column: each column of the next state is gathered
+// through SubBytes and ShiftRows, mixed and keyed while the state it came from
+// stays in place. The result is that of the whole-state steps one after another.
 
-// MixColumns of one column: with t holding s(i) ^ s(i+1) in byte i and e the XOR
-// of all four bytes in every byte, byte i becomes s(i) ^ e ^ xtime(s(i) ^ s(i+1)).
-[[gnu::always_inline]] inline Word MixColumn(Word s) {
-  const Word t = s ^ Rotate(s, 1);
-  const Word e = t ^ Rotate(t, 2);
-  return s ^ e ^ Xtime4(t);
+// SubBytes then ShiftRows for column c of the result: byte r of it is S of byte
+// r + 4((c + r) mod 4) of the state.
+inline void SubBytesShiftRowsColumn(const std::uint8_t s[kBlockBytes], int c, std::uint8_t column[4]) {
+  column[0] = kSbox[s[4 * c]];
+  column[1] = kSbox[s[(4 * c + 5) % kBlockBytes]];
+  column[2] = kSbox[s[(4 * c + 10) % kBlockBytes]];
+  column[3] = kSbox[s[(4 * c + 15) % kBlockBytes]];
 }
 
-// InvMixColumns of one column: z = xtime(e); x and y, the XOR of e with
-// xtime(xtime(z ^ s0 ^ s2)) and with xtime(xtime(z ^ s1 ^ s3)), come out in the even
-// and the odd bytes of one word, since s(i) ^ s(i+2) is s0 ^ s2 for even i and
-// s1 ^ s3 for odd i.
-[[gnu::always_inline]] inline Word InvMixColumn(Word s) {
-  const Word t = s ^ Rotate(s, 1);
-  const Word e = t ^ Rotate(t, 2);
-  const Word xy = e ^ Xtime4(Xtime4(Xtime4(e) ^ s ^ Rotate(s, 2)));
-  return s ^ xy ^ Xtime4(t);
+// InvShiftRows then InvSubBytes for column c of the result: byte r of it is IS
+// of byte r + 4((c - r) mod 4) of the state.
+inline void InvShiftRowsInvSubBytesColumn(const std::uint8_t s[kBlockBytes], int c, std::uint8_t column[4]) {
+  column[0] = kInverseSbox[s[4 * c]];
+  column[1] = kInverseSbox[s[(4 * c + 13) % kBlockBytes]];
+  column[2] = kInverseSbox[s[(4 * c + 10) % kBlockBytes]];
+  column[3] = kInverseSbox[s[(4 * c + 7) % kBlockBytes]];
 }
 
-// The 16-byte state as four column words, and the working key as eight.
-struct State {
-  Word c0, c1, c2, c3;
-};
-
-struct Key {
-  Word w[8];
-};
-
-// SubBytes then ShiftRows: byte r of column c of the result is S of byte r of
-// column c + r.
-[[gnu::always_inline]] inline State SubBytesShiftRows(const State& s) {
-  return {
-      SboxBytes(kSbox, ByteOf(s.c0, 0), ByteOf(s.c1, 1), ByteOf(s.c2, 2), ByteOf(s.c3, 3)),
-      SboxBytes(kSbox, ByteOf(s.c1, 0), ByteOf(s.c2, 1), ByteOf(s.c3, 2), ByteOf(s.c0, 3)),
-      SboxBytes(kSbox, ByteOf(s.c2, 0), ByteOf(s.c3, 1), ByteOf(s.c0, 2), ByteOf(s.c1, 3)),
-      SboxBytes(kSbox, ByteOf(s.c3, 0), ByteOf(s.c0, 1), ByteOf(s.c1, 2), ByteOf(s.c2, 3)),
-  };
+inline void MixColumns(std::uint8_t column[4]) {
+  const std::uint8_t s0 = column[0], s1 = column[1], s2 = column[2], s3 = column[3];
+  const std::uint8_t e = s0 ^ s1 ^ s2 ^ s3;
+  column[0] = s0 ^ e ^ Xtime(s0 ^ s1);
+  column[1] = s1 ^ e ^ Xtime(s1 ^ s2);
+  column[2] = s2 ^ e ^ Xtime(s2 ^ s3);
+  column[3] = s3 ^ e ^ Xtime(s3 ^ s0);
 }
 
-// InvShiftRows then InvSubBytes: byte r of column c of the result is IS of byte r
-// of column c - r.
-[[gnu::always_inline]] inline State InvShiftRowsInvSubBytes(const State& s) {
-  return {
-      SboxBytes(kInverseSbox, ByteOf(s.c0, 0), ByteOf(s.c3, 1), ByteOf(s.c2, 2), ByteOf(s.c1, 3)),
-      SboxBytes(kInverseSbox, ByteOf(s.c1, 0), ByteOf(s.c0, 1), ByteOf(s.c3, 2), ByteOf(s.c2, 3)),
-      SboxBytes(kInverseSbox, ByteOf(s.c2, 0), ByteOf(s.c1, 1), ByteOf(s.c0, 2), ByteOf(s.c3, 3)),
-      SboxBytes(kInverseSbox, ByteOf(s.c3, 0), ByteOf(s.c2, 1), ByteOf(s.c1, 2), ByteOf(s.c0, 3)),
-  };
+inline void InvMixColumns(std::uint8_t column[4]) {
+  const std::uint8_t s0 = column[0], s1 = column[1], s2 = column[2], s3 = column[3];
+  const std::uint8_t e = s0 ^ s1 ^ s2 ^ s3;
+  const std::uint8_t z = Xtime(e);
+  const std::uint8_t x = e ^ Xtime(Xtime(z ^ s0 ^ s2));
+  const std::uint8_t y = e ^ Xtime(Xtime(z ^ s1 ^ s3));
+  column[0] = s0 ^ x ^ Xtime(s0 ^ s1);
+  column[1] = s1 ^ y ^ Xtime(s1 ^ s2);
+  column[2] = s2 ^ x ^ Xtime(s2 ^ s3);
+  column[3] = s3 ^ y ^ Xtime(s3 ^ s0);
 }
 
-[[gnu::always_inline]] inline State LoadState(const std::uint8_t block[kBlockBytes]) {
-  return {LoadWord(block), LoadWord(block + 4), LoadWord(block + 8), LoadWord(block + 12)};
+// output = input ^ key over length bytes; output may be input.
+inline void AddRoundKey(const std::uint8_t* input, const std::uint8_t* key, std::uint8_t* output, int length) {
+  for (int i = 0; i < length; ++i) output[i] = input[i] ^ key[i];
 }
 
-[[gnu::always_inline]] inline void StoreState(std::uint8_t block[kBlockBytes], const State& s) {
-  StoreWord(block, s.c0);
-  StoreWord(block + 4, s.c1);
-  StoreWord(block + 8, s.c2);
-  StoreWord(block + 12, s.c3);
+// SubBytes, ShiftRows, MixColumns, then AddRoundKey with 16 key bytes.
+inline void EncryptRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key, std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    SubBytesShiftRowsColumn(s, c, column);
+    MixColumns(column);
+    AddRoundKey(column, key + 4 * c, next + 4 * c, 4);
+  }
 }
 
-[[gnu::always_inline]] inline Key LoadKey(const std::uint8_t bytes[kKeyBytes]) {
-  Key key;
-  for (int i = 0; i < 8; ++i) key.w[i] = LoadWord(bytes + 4 * i);
-  return key;
+// The round without MixColumns.
+inline void EncryptFinalRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key,
+                              std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    SubBytesShiftRowsColumn(s, c, column);
+    AddRoundKey(column, key + 4 * c, next + 4 * c, 4);
+  }
 }
 
-[[gnu::always_inline]] inline void StoreKey(std::uint8_t bytes[kKeyBytes], const Key& key) {
-  for (int i = 0; i < 8; ++i) StoreWord(bytes + 4 * i, key.w[i]);
+// The inverse cipher runs the same steps regrouped: InvShiftRows and InvSubBytes
+// that end one round, then AddRoundKey with 16 key bytes and InvMixColumns of the
+// next.
+inline void DecryptRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key, std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    InvShiftRowsInvSubBytesColumn(s, c, column);
+    AddRoundKey(column, key + 4 * c, column, 4);
+    InvMixColumns(column);
+    for (int i = 0; i < 4; ++i) next[4 * c + i] = column[i];
+  }
 }
 
-// AddRoundKey with the first (words 0-3) or the second (words 4-7) half of the key.
-[[gnu::always_inline]] inline State AddRoundKey(const State& s, const Key& key, int half) {
-  const Word* k = key.w + 4 * half;
-  return {s.c0 ^ k[0], s.c1 ^ k[1], s.c2 ^ k[2], s.c3 ^ k[3]};
+// InvShiftRows and InvSubBytes that end round 1, then AddRoundKey with round key 0.
+inline void DecryptFinalRound(const std::uint8_t s[kBlockBytes], const std::uint8_t* key,
+                              std::uint8_t next[kBlockBytes]) {
+  for (int c = 0; c < 4; ++c) {
+    std::uint8_t column[4];
+    InvShiftRowsInvSubBytesColumn(s, c, column);
+    AddRoundKey(column, key + 4 * c, next + 4 * c, 4);
+  }
 }
 
-// Words w(8j)..w(8j+7) become w(8j+8)..w(8j+15). In byte terms: k0..k3 ^= S[k29],
-// S[k30], S[k31], S[k28] and Rcon into k0; each later byte of the first half ^= the
-// byte four places before it; k16..k19 ^= S[k12..k15]; the same chain for the rest.
-[[gnu::always_inline]] inline void ExpandKeyForward(Key& key, std::uint8_t& rcon) {
-  Word* w = key.w;
-  w[0] ^= SboxBytes(kSbox, ByteOf(w[7], 1), ByteOf(w[7], 2), ByteOf(w[7], 3), ByteOf(w[7], 0)) ^ rcon;
+// Starts the working key from source and applies its first round key.
+inline void AddRoundKeyCopy(std::uint8_t s[kBlockBytes], const std::uint8_t source[kKeyBytes],
+                            std::uint8_t workingKey[kKeyBytes]) {
+  for (int i = 0; i < kBlockBytes; ++i) {
+    workingKey[i] = source[i];
+    s[i] ^= source[i];
+  }
+  for (int i = kBlockBytes; i < kKeyBytes; ++i) workingKey[i] = source[i];
+}
+
+// The two schedule steps stay out of line: inlined into the rounds, their byte
+// updates of the working key interleave with the state's loads and stores and
+// cost more than the call.
+
+// Words w(8j)..w(8j+7) become w(8j+8)..w(8j+15).
+[[gnu::noinline]] void ExpandKeyForward(std::uint8_t k[kKeyBytes], std::uint8_t& rcon) {
+  k[0] ^= kSbox[k[29]] ^ rcon;
+  k[1] ^= kSbox[k[30]];
+  k[2] ^= kSbox[k[31]];
+  k[3] ^= kSbox[k[28]];
   rcon = Xtime(rcon);
-  w[1] ^= w[0];
-  w[2] ^= w[1];
-  w[3] ^= w[2];
-  w[4] ^= SboxBytes(kSbox, ByteOf(w[3], 0), ByteOf(w[3], 1), ByteOf(w[3], 2), ByteOf(w[3], 3));
-  w[5] ^= w[4];
-  w[6] ^= w[5];
-  w[7] ^= w[6];
+  for (int i = 4; i < 16; ++i) k[i] ^= k[i - 4];
+  k[16] ^= kSbox[k[12]];
+  k[17] ^= kSbox[k[13]];
+  k[18] ^= kSbox[k[14]];
+  k[19] ^= kSbox[k[15]];
+  for (int i = 20; i < 32; ++i) k[i] ^= k[i - 4];
 }
 
-// Undoes ExpandKeyForward: the words are restored from the top down, each from the
-// newer word below it, and the round constant is stepped back first.
-[[gnu::always_inline]] inline void ExpandKeyBackward(Key& key, std::uint8_t& rcon) {
-  Word* w = key.w;
-  w[7] ^= w[6];
-  w[6] ^= w[5];
-  w[5] ^= w[4];
-  w[4] ^= SboxBytes(kSbox, ByteOf(w[3], 0), ByteOf(w[3], 1), ByteOf(w[3], 2), ByteOf(w[3], 3));
-  w[3] ^= w[2];
-  w[2] ^= w[1];
-  w[1] ^= w[0];
+// Undoes ExpandKeyForward: the groups are restored from the top down, each from
+// the newer group below it.
+[[gnu::noinline]] void ExpandKeyBackward(std::uint8_t k[kKeyBytes], std::uint8_t& rcon) {
+  for (int i = 31; i >= 20; --i) k[i] ^= k[i - 4];
+  k[16] ^= kSbox[k[12]];
+  k[17] ^= kSbox[k[13]];
+  k[18] ^= kSbox[k[14]];
+  k[19] ^= kSbox[k[15]];
+  for (int i = 15; i >= 4; --i) k[i] ^= k[i - 4];
   rcon = XtimeInverse(rcon);
-  w[0] ^= SboxBytes(kSbox, ByteOf(w[7], 1), ByteOf(w[7], 2), ByteOf(w[7], 3), ByteOf(w[7], 0)) ^ rcon;
-}
-
-[[gnu::always_inline]] inline State EncryptRound(const State& s, const Key& key, int half) {
-  const State t = SubBytesShiftRows(s);
-  return AddRoundKey({MixColumn(t.c0), MixColumn(t.c1), MixColumn(t.c2), MixColumn(t.c3)}, key, half);
-}
-
-// The inverse cipher regroups the steps: a round adds its key and mixes, then the
-// InvShiftRows and InvSubBytes that end it.
-[[gnu::always_inline]] inline State DecryptRound(const State& s, const Key& key, int half) {
-  const State t = AddRoundKey(s, key, half);
-  return InvShiftRowsInvSubBytes({InvMixColumn(t.c0), InvMixColumn(t.c1), InvMixColumn(t.c2), InvMixColumn(t.c3)});
+  k[0] ^= kSbox[k[29]] ^ rcon;
+  k[1] ^= kSbox[k[30]];
+  k[2] ^= kSbox[k[31]];
+  k[3] ^= kSbox[k[28]];
 }
 
 }  // namespace
 
 void Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
-  std::memcpy(context.encryptionKey, key, kKeyBytes);
-  Key schedule = LoadKey(key);
+  for (int i = 0; i < kKeyBytes; ++i) {
+    context.encryptionKey[i] = key[i];
+    context.decryptionKey[i] = key[i];
+  }
   std::uint8_t rcon = 0x01;
-  for (int step = 0; step < kExpansionSteps; ++step) ExpandKeyForward(schedule, rcon);
-  StoreKey(context.decryptionKey, schedule);
+  for (int step = 0; step < kExpansionSteps; ++step) ExpandKeyForward(context.decryptionKey, rcon);
 }
 
-// The rounds are written out: round r takes the second half of the working key
-// when r is odd, and the first half after one more schedule step when r is even.
-// The working key lives in registers and is written back once, stepped through
-// all seven steps, when the block is done.
 void Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
-  Key key = LoadKey(context.encryptionKey);
-  State s = AddRoundKey(LoadState(block), key, 0);
+  std::uint8_t* const key = context.workingKey;
+  std::uint8_t s[kBlockBytes];
+  std::uint8_t t[kBlockBytes];
+  for (int i = 0; i < kBlockBytes; ++i) s[i] = block[i];
+
+  AddRoundKeyCopy(s, context.encryptionKey, key);
   std::uint8_t rcon = 0x01;
-  s = EncryptRound(s, key, 1);
+  // Rounds 1 to 12 in pairs: the odd round takes the second half of the working
+  // key; the schedule step for the even round after it touches only the key, so
+  // it runs first, and that round takes the first half.
+  for (int pair = 0; pair < 6; ++pair) {
+    EncryptRound(s, key + kBlockBytes, t);
+    ExpandKeyForward(key, rcon);
+    EncryptRound(t, key, s);
+  }
+  EncryptRound(s, key + kBlockBytes, t);
   ExpandKeyForward(key, rcon);
-  s = EncryptRound(s, key, 0);
-  s = EncryptRound(s, key, 1);
-  ExpandKeyForward(key, rcon);
-  s = EncryptRound(s, key, 0);
-  s = EncryptRound(s, key, 1);
-  ExpandKeyForward(key, rcon);
-  s = EncryptRound(s, key, 0);
-  s = EncryptRound(s, key, 1);
-  ExpandKeyForward(key, rcon);
-  s = EncryptRound(s, key, 0);
-  s = EncryptRound(s, key, 1);
-  ExpandKeyForward(key, rcon);
-  s = EncryptRound(s, key, 0);
-  s = EncryptRound(s, key, 1);
-  ExpandKeyForward(key, rcon);
-  s = EncryptRound(s, key, 0);
-  s = EncryptRound(s, key, 1);
-  ExpandKeyForward(key, rcon);
-  s = AddRoundKey(SubBytesShiftRows(s), key, 0);
-  StoreState(block, s);
-  StoreKey(context.workingKey, key);
+  EncryptFinalRound(t, key, block);
 }
 
-// Rounds 13 down to 1, written out: before each odd round the schedule steps back
-// once and the round takes the second half of the working key; an even round takes
-// the first half.
 void Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
-  Key key = LoadKey(context.decryptionKey);
-  State s = InvShiftRowsInvSubBytes(AddRoundKey(LoadState(block), key, 0));
+  std::uint8_t* const key = context.workingKey;
+  std::uint8_t s[kBlockBytes];
+  std::uint8_t t[kBlockBytes];
+  for (int i = 0; i < kBlockBytes; ++i) t[i] = block[i];
+
+  AddRoundKeyCopy(t, context.decryptionKey, key);
   std::uint8_t rcon = 0x80;
+  // Rounds 13 down to 2 in pairs: the odd round steps the schedule back and
+  // takes the second half of the working key, the even round after it the first.
+  for (int pair = 0; pair < 6; ++pair) {
+    ExpandKeyBackward(key, rcon);
+    DecryptRound(t, key + kBlockBytes, s);
+    DecryptRound(s, key, t);
+  }
   ExpandKeyBackward(key, rcon);
-  s = DecryptRound(s, key, 1);
-  s = DecryptRound(s, key, 0);
-  ExpandKeyBackward(key, rcon);
-  s = DecryptRound(s, key, 1);
-  s = DecryptRound(s, key, 0);
-  ExpandKeyBackward(key, rcon);
-  s = DecryptRound(s, key, 1);
-  s = DecryptRound(s, key, 0);
-  ExpandKeyBackward(key, rcon);
-  s = DecryptRound(s, key, 1);
-  s = DecryptRound(s, key, 0);
-  ExpandKeyBackward(key, rcon);
-  s = DecryptRound(s, key, 1);
-  s = DecryptRound(s, key, 0);
-  ExpandKeyBackward(key, rcon);
-  s = DecryptRound(s, key, 1);
-  s = DecryptRound(s, key, 0);
-  ExpandKeyBackward(key, rcon);
-  s = DecryptRound(s, key, 1);
-  s = AddRoundKey(s, key, 0);
-  StoreState(block, s);
-  StoreKey(context.workingKey, key);
+  DecryptRound(t, key + kBlockBytes, s);
+  DecryptFinalRound(s, key, block);
 }
 
 void Aes256Done(CompactAes256Context& context) { SecureZero(&context, sizeof context); }

@@ -1,12 +1,18 @@
 #include "app/command_buffers.h"
 
-#include "app/commands.h"
+#include "envelope/passcode_layer.h"
+#include "resources/dialog_template.h"
 #include "runtime/heap.h"
 
 namespace tessarine {
 
-bool AcquireCommandBuffers(CommandBuffers& buffers, const std::size_t (&sizes)[CommandBufferCount],
-                           DialogInterface& dialog, int resultBox) {
+CommandResult StartCommand(DialogInterface& dialog, DialogCommand command, const std::size_t (&textBufferSizes)[2],
+                           CommandBuffers& buffers) {
+  if (!CheckInputs(dialog, command)) {
+    return CommandResult::InputRejected;
+  }
+  const std::size_t sizes[CommandBufferCount] = {textBufferSizes[0], textBufferSizes[1], PasswordBufferSize,
+                                                 PassCodeBufferSize, PassCodeKeyStringSize};
   bool complete = true;
   for (std::size_t i = 0; i < CommandBufferCount; ++i) {
     buffers.size[i] = sizes[i];
@@ -16,10 +22,12 @@ bool AcquireCommandBuffers(CommandBuffers& buffers, const std::size_t (&sizes)[C
   buffers.table = complete ? BlockTableCreate() : nullptr;
   if (buffers.table == nullptr) {
     ReleaseCommandBuffers(buffers);
-    dialog.ReplaceText(resultBox, CommandOutOfMemoryText);
-    return false;
+    dialog.ReplaceText(ResultBoxOf(command), CommandOutOfMemoryText);
+    return CommandResult::OutOfMemory;
   }
-  return true;
+  dialog.ReadText(ID_PASSWORD, buffers.buffer[PasswordBuffer], PasswordReadLimit);
+  dialog.ReadText(ID_PASSCODE, buffers.buffer[PassCodeBuffer], PassCodeReadLimit);
+  return CommandResult::Done;
 }
 
 void ReleaseCommandBuffers(CommandBuffers& buffers) {

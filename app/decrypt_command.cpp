@@ -2,7 +2,6 @@
 
 #include "app/command_buffers.h"
 #include "app/commands.h"
-#include "app/input_checks.h"
 #include "armor/armored_text.h"
 #include "armor/radix64.h"
 #include "envelope/passcode_layer.h"
@@ -19,28 +18,21 @@ constexpr std::size_t DecryptPasteBufferSize = 30048;
 constexpr std::uint32_t DecryptPasteReadLimit = 30048;
 constexpr std::uint32_t DecryptBodyCapacity = 30047;
 
-enum DecryptBuffer { BodyBuffer, PasteBuffer, PasswordBuffer, PassCodeBuffer, KeyStringBuffer };
-
 }  // namespace
 
 CommandResult RunDecryptCommand(DialogInterface& dialog) {
-  if (!CheckInputs(dialog, DialogCommand::Decrypt)) {
-    return CommandResult::InputRejected;
-  }
   CommandBuffers buffers;
-  const std::size_t sizes[CommandBufferCount] = {DecryptBodyBufferSize, DecryptPasteBufferSize, PasswordBufferSize,
-                                                 PassCodeBufferSize, PassCodeKeyStringSize};
-  if (!AcquireCommandBuffers(buffers, sizes, dialog, ID_PLAIN_TEXT)) {
-    return CommandResult::OutOfMemory;
+  const CommandResult started =
+      StartCommand(dialog, DialogCommand::Decrypt, {DecryptBodyBufferSize, DecryptPasteBufferSize}, buffers);
+  if (started != CommandResult::Done) {
+    return started;
   }
-  char* body = buffers.buffer[BodyBuffer];
-  char* paste = buffers.buffer[PasteBuffer];
-  char* password = buffers.buffer[PasswordBuffer];
-  char* passCode = buffers.buffer[PassCodeBuffer];
+  char* body = buffers.buffer[FirstTextBuffer];
+  char* paste = buffers.buffer[SecondTextBuffer];
+  const char* password = buffers.buffer[PasswordBuffer];
+  const char* passCode = buffers.buffer[PassCodeBuffer];
   char* keyString = buffers.buffer[KeyStringBuffer];
 
-  dialog.ReadText(ID_PASSWORD, password, PasswordReadLimit);
-  dialog.ReadText(ID_PASSCODE, passCode, PassCodeReadLimit);
   dialog.ReadText(ID_ENCRYPTED_TEXT, paste, DecryptPasteReadLimit);
 
   ExtractArmorBody(paste, body, DecryptBodyCapacity);

@@ -2,7 +2,6 @@
 
 #include "app/command_buffers.h"
 #include "app/commands.h"
-#include "app/input_checks.h"
 #include "armor/armored_text.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
@@ -22,28 +21,21 @@ constexpr std::uint32_t EncryptOutputCapacity = 30047;
 // bytes with its NUL, ends well before it. The text buffer holds only 626 rows.
 constexpr std::size_t EncryptJoinOffset = 15000;
 
-enum EncryptBuffer { TextBuffer, OutputBuffer, PasswordBuffer, PassCodeBuffer, KeyStringBuffer };
-
 }  // namespace
 
 CommandResult RunEncryptCommand(DialogInterface& dialog) {
-  if (!CheckInputs(dialog, DialogCommand::Encrypt)) {
-    return CommandResult::InputRejected;
-  }
   CommandBuffers buffers;
-  const std::size_t sizes[CommandBufferCount] = {EncryptTextBufferSize, EncryptOutputBufferSize, PasswordBufferSize,
-                                                 PassCodeBufferSize, PassCodeKeyStringSize};
-  if (!AcquireCommandBuffers(buffers, sizes, dialog, ID_ENCRYPTED_TEXT)) {
-    return CommandResult::OutOfMemory;
+  const CommandResult started =
+      StartCommand(dialog, DialogCommand::Encrypt, {EncryptTextBufferSize, EncryptOutputBufferSize}, buffers);
+  if (started != CommandResult::Done) {
+    return started;
   }
-  char* text = buffers.buffer[TextBuffer];
-  char* output = buffers.buffer[OutputBuffer];
-  char* password = buffers.buffer[PasswordBuffer];
-  char* passCode = buffers.buffer[PassCodeBuffer];
+  char* text = buffers.buffer[FirstTextBuffer];
+  char* output = buffers.buffer[SecondTextBuffer];
+  const char* password = buffers.buffer[PasswordBuffer];
+  const char* passCode = buffers.buffer[PassCodeBuffer];
   char* keyString = buffers.buffer[KeyStringBuffer];
 
-  dialog.ReadText(ID_PASSWORD, password, PasswordReadLimit);
-  dialog.ReadText(ID_PASSCODE, passCode, PassCodeReadLimit);
   dialog.ReadText(ID_PLAIN_TEXT, text, EncryptTextReadLimit);
 
   CommandResult result = CommandResult::Done;

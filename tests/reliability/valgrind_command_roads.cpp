@@ -5,7 +5,6 @@
 // accesses and leaks.
 #include <cstdio>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "app/commands.h"
@@ -13,35 +12,13 @@
 #include "crypto/random_source.h"
 #include "resources/dialog_template.h"
 #include "runtime/heap.h"
+#include "tests/support/memory_dialog.h"
 
 namespace {
 
 using namespace tessarine;
 
-class Dialog : public DialogInterface {
- public:
-  Dialog() {
-    boxes_[ID_PASSWORD] = TESSARINE_SAMPLE_PASSWORD;
-    boxes_[ID_PASSCODE] = TESSARINE_SAMPLE_PASSCODE;
-  }
-  std::uint32_t TextLength(int controlId) override { return static_cast<std::uint32_t>(boxes_[controlId].size()); }
-  std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override {
-    if (readLimit == 0) return 0;
-    const std::string& text = boxes_[controlId];
-    std::uint32_t count = 0;
-    while (count + 1 < readLimit && count < text.size()) {
-      buffer[count] = text[count];
-      ++count;
-    }
-    buffer[count] = '\0';
-    return count;
-  }
-  void ReplaceText(int controlId, const char* text) override { boxes_[controlId] = text; }
-  std::string& operator[](int controlId) { return boxes_[controlId]; }
-
- private:
-  std::map<int, std::string> boxes_;
-};
+using Dialog = test::MemoryDialog;
 
 int failures = 0;
 
@@ -54,18 +31,18 @@ void Expect(bool holds, const char* road) {
 
 std::string Encrypt(const std::string& text, CommandResult expected, const char* road) {
   Dialog dialog;
-  dialog[ID_PLAIN_TEXT] = text;
+  dialog.Type(ID_PLAIN_TEXT, text);
   Expect(RunEncryptCommand(dialog) == expected, road);
-  return dialog[ID_ENCRYPTED_TEXT];
+  return dialog.Text(ID_ENCRYPTED_TEXT);
 }
 
 std::string Decrypt(const std::string& pasted, const std::string& passCode, CommandResult expected,
                     const char* road) {
   Dialog dialog;
-  dialog[ID_ENCRYPTED_TEXT] = pasted;
-  dialog[ID_PASSCODE] = passCode;
+  dialog.Type(ID_ENCRYPTED_TEXT, pasted);
+  dialog.Type(ID_PASSCODE, passCode);
   Expect(RunDecryptCommand(dialog) == expected, road);
-  return dialog[ID_PLAIN_TEXT];
+  return dialog.Text(ID_PLAIN_TEXT);
 }
 
 RandomAcquireResult FailingAcquire(std::uintptr_t*, bool) { return RandomAcquireResult::Failed; }

@@ -20,6 +20,7 @@
 #include "armor/radix64_alphabet.h"
 #include "crypto/aes.h"
 #include "crypto/aes256_compact.h"
+#include "crypto/block_xor.h"
 #include "crypto/hmac_sha256.h"
 #include "crypto/random_source.h"
 #include "crypto/sha256.h"
@@ -55,23 +56,6 @@ std::vector<std::uint8_t> Pattern(std::size_t length, std::uint8_t seed) {
 
 const std::vector<std::uint8_t> Key = Pattern(32, 1);
 const std::vector<std::uint8_t> Iv = Pattern(16, 2);
-
-std::uint32_t LoadWord(const std::uint8_t* bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-void StoreWord(std::uint8_t* bytes, std::uint32_t word) { std::memcpy(bytes, &word, sizeof word); }
-
-// The chaining XOR as the password layer does it: word by word, the width in which
-// the cipher writes its blocks.
-void XorBlock(std::uint8_t* block, const std::uint8_t* with) {
-  StoreWord(block, LoadWord(block) ^ LoadWord(with));
-  StoreWord(block + 4, LoadWord(block + 4) ^ LoadWord(with + 4));
-  StoreWord(block + 8, LoadWord(block + 8) ^ LoadWord(with + 8));
-  StoreWord(block + 12, LoadWord(block + 12) ^ LoadWord(with + 12));
-}
 
 // --- SHA-256 ---------------------------------------------------------------------
 

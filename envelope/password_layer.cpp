@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "crypto/aes.h"
+#include "crypto/block_xor.h"
 #include "crypto/constant_time.h"
 #include "crypto/hmac_sha256.h"
 #include "crypto/random_source.h"
@@ -21,25 +22,6 @@ constexpr std::uint32_t FirstBodyRow = 4;
 
 // The one text cursor of the program; only the sealing layer reads through it.
 std::uint32_t textChunkCursor = 0;
-
-// Words in native order: the XOR below does not care which.
-std::uint32_t LoadWord(const std::uint8_t* bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-void StoreWord(std::uint8_t* bytes, std::uint32_t word) { std::memcpy(bytes, &word, sizeof word); }
-
-// Word by word, the width in which the cipher reads and writes its blocks: a block
-// that the cipher has just written is read back without waiting for its stores to
-// reach the cache, which a 16-byte load across four 4-byte stores would have to.
-void XorBlock(std::uint8_t* block, const std::uint8_t* with) {
-  StoreWord(block, LoadWord(block) ^ LoadWord(with));
-  StoreWord(block + 4, LoadWord(block + 4) ^ LoadWord(with + 4));
-  StoreWord(block + 8, LoadWord(block + 8) ^ LoadWord(with + 8));
-  StoreWord(block + 12, LoadWord(block + 12) ^ LoadWord(with + 12));
-}
 
 }  // namespace
 

@@ -262,9 +262,20 @@ TEST_F(RunningProgram, TheDialogRunsUnderItsOwnClassWithTheTemplatesControls) {
 }
 
 TEST_F(RunningProgram, FocusStartsInThePasswordBoxAndTabVisitsTheFourEditBoxes) {
+  // The tests run side by side on one display, and a program started by another
+  // test takes the activation, and with it the focus, from this one. A dialog that
+  // is active again gets back the focus that it had, so the focus is read while
+  // the dialog is the active window.
   GUITHREADINFO thread = {};
   thread.cbSize = sizeof(thread);
-  ASSERT_TRUE(GetGUIThreadInfo(program_.ThreadId(), &thread));
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    ASSERT_TRUE(GetGUIThreadInfo(program_.ThreadId(), &thread));
+    if (thread.hwndActive == program_.Dialog()) break;
+    SetForegroundWindow(program_.Dialog());
+    program_.Send(WM_NULL, 0, 0);
+    Sleep(100);
+  }
+  ASSERT_EQ(thread.hwndActive, program_.Dialog()) << "the dialog never became the active window";
   EXPECT_EQ(thread.hwndFocus, program_.Control(ID_PASSWORD));
 
   const HWND dialog = program_.Dialog();

@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "armor/radix64_alphabet.h"
 #include "crypto/random_source.h"
 #include "envelope/block_table.h"
+#include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
 #include "resources/dialog_template.h"
+#include "tests/support/block_rows.h"
 #include "tests/support/fake_random.h"
 #include "tests/support/heap_recorder.h"
 #include "tests/support/memory_dialog.h"
@@ -159,6 +162,27 @@ TEST_F(Commands, APasteWithLfLineBreaksOpens) {
   // Without the CRs the rule line is 72 characters long and its last dash stands at
   // position 70, still before the stop position.
   EXPECT_EQ(Decrypt(lf), "carried by mail");
+}
+
+TEST_F(Commands, ALongerAuthenticatedTextFromAnotherSealerOpensWhole) {
+  // The window seals at most 10000 bytes, but another sealer may send more; an
+  // authenticated text is shown whole, never cut while success is reported.
+  std::string text(15000, '.');
+  for (std::size_t i = 0; i < text.size(); i += 5) text[i] = static_cast<char>('a' + i % 26);
+  SealRandomValues values;
+  std::memset(&values, 0x5c, sizeof values);
+  test::OwnedBlockTable table;
+  const std::uint32_t rows =
+      SealPasswordLayerWithValues(text.c_str(), table, TESSARINE_SAMPLE_PASSWORD, values);
+  ASSERT_EQ(rows, 944u);
+  char keyString[40];
+  ApplyPassCodeLayer(table, rows, TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE, keyString);
+  const std::vector<std::uint8_t> bytes = test::JoinRows(table, rows);
+  std::vector<char> armored(2 * bytes.size() + 1024);
+  BuildArmoredText(bytes.data(), static_cast<std::uint32_t>(bytes.size()), armored.data(),
+                   static_cast<std::uint32_t>(armored.size()), ArmorBodyLineLength);
+
+  EXPECT_EQ(Decrypt(armored.data()), text);
 }
 
 // The order and sizes in which a command's memory comes and goes.

@@ -66,6 +66,8 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
   const QRect client =
       DialogRectToPixels(baseUnits_, 0, 0, MainDialogTemplate.width, MainDialogTemplate.height);
   resize(client.size());
+  // Without DS_CENTER the dialog stands where its template puts it, on the screen.
+  move(DialogRectToPixels(baseUnits_, MainDialogTemplate.x, MainDialogTemplate.y, 0, 0).topLeft());
 
   QWidget* previousTabStop = nullptr;
   QWidget* firstTabStop = nullptr;

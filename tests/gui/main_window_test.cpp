@@ -140,6 +140,9 @@ class MainWindowTest : public QObject {
       QCOMPARE(baseY, 15);
     }
     QCOMPARE(window_->size(), QSize(RoundedMulDiv(342, baseX, 4), RoundedMulDiv(404, baseY, 8)));
+    // A position asked for, not left to the window manager, at the screen's corner.
+    QVERIFY(window_->testAttribute(Qt::WA_Moved));
+    QCOMPARE(window_->pos(), QPoint(0, 0));
     for (const tessarine::DialogControlTemplate& control : DialogControls) {
       QWidget* widget = window_->findChild<QWidget*>(ControlObjectName(control.id));
       QVERIFY(widget != nullptr);

@@ -15,6 +15,7 @@ import {
   noHandleMessage,
   noRandomMessage,
   openNative,
+  pageWasm,
   ruleLine,
   sealNative,
   tooShortMessage,
@@ -231,4 +232,23 @@ test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.equal(core.boxValue(Buffer.from('a\r\nb\rc\nd')), 'a\nb\nc\nd');
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
   assert.equal(core.boxValue(Buffer.from([0xc3, 0x28])), 'Ã(');
+});
+
+test('the module exports the two commands and imports only the dialog and the generator', () => {
+  const module = new WebAssembly.Module(pageWasm());
+  const exported = WebAssembly.Module.exports(module)
+    .map(({ name, kind }) => `${kind} ${name}`)
+    .sort();
+  // The memory carries the boxes' bytes across; _initialize runs the start-up.
+  assert.deepEqual(exported, ['function _initialize', 'function decrypt', 'function encrypt', 'memory memory']);
+  // What it may call: the three dialog operations and the generator, nothing else.
+  const imported = WebAssembly.Module.imports(module)
+    .map(({ module: from, name, kind }) => `${kind} ${from}.${name}`)
+    .sort();
+  assert.deepEqual(imported, [
+    'function tessarine.dialog_read_text',
+    'function tessarine.dialog_replace_text',
+    'function tessarine.dialog_text_length',
+    'function tessarine.get_random_values',
+  ]);
 });

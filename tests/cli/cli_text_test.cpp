@@ -70,24 +70,33 @@ TEST(FromCrLf, WithCrLfAsTheLineBreakChangesNothing) {
 }
 
 struct FoldCase {
+  const char* what;
   const char* message;
   const char* line;
 };
+void PrintTo(const FoldCase& c, std::ostream* out) { *out << c.what; }
 
 class Fold : public ::testing::TestWithParam<FoldCase> {};
 
 TEST_P(Fold, MakesOneLine) { EXPECT_EQ(FoldMessage(GetParam().message), GetParam().line); }
 
-INSTANTIATE_TEST_SUITE_P(WindowMessages, Fold, ::testing::Values(
-    FoldCase{"\r\n\tPassword contains 7 Characters.\r\n\r\n\tPassword must be between 8 and 22 characters in length.\r\n",
-             "Password contains 7 Characters. Password must be between 8 and 22 characters in length."},
-    FoldCase{"\r\n\r\n\tThe Encrypted-Text has been altered or\r\n\tPassword or PassCode is incorrect and\r\n\tshould "
-             "not be trusted.",
-             "The Encrypted-Text has been altered or Password or PassCode is incorrect and should not be trusted."},
-    FoldCase{"\r\n\r\n\tNo Handle from CryptAcsquireContext.", "No Handle from CryptAcsquireContext."},
-    FoldCase{"plain", "plain"},
-    FoldCase{"\t\r\n", ""},
-    FoldCase{"a \tb", "a  b"}));
+INSTANTIATE_TEST_SUITE_P(
+    WindowMessages, Fold,
+    ::testing::Values(
+        FoldCase{"a check message of two lines",
+                 "\r\n\tPassword contains 7 Characters.\r\n\r\n\tPassword must be between 8 and 22 characters in "
+                 "length.\r\n",
+                 "Password contains 7 Characters. Password must be between 8 and 22 characters in length."},
+        FoldCase{
+            "the altered message",
+            "\r\n\r\n\tThe Encrypted-Text has been altered or\r\n\tPassword or PassCode is incorrect and\r\n\tshould "
+            "not be trusted.",
+            "The Encrypted-Text has been altered or Password or PassCode is incorrect and should not be trusted."},
+        FoldCase{"the random source message", "\r\n\r\n\tNo Handle from CryptAcsquireContext.",
+                 "No Handle from CryptAcsquireContext."},
+        FoldCase{"nothing to fold", "plain", "plain"},
+        FoldCase{"only breaks and tabs", "\t\r\n", ""},
+        FoldCase{"a tab after a space", "a \tb", "a  b"}));
 
 struct PastedCase {
   const char* what;

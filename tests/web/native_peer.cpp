@@ -5,25 +5,18 @@
 // Encrypt turns lone LF line breaks into CR LF; decrypt writes LF unless --crlf.
 // Exit codes: 0 done, 1 altered, 2 rejected input or usage, 3 random source, 4 too short.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
 #include "resources/dialog_template.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/memory_dialog.h"
 
 namespace {
 
 using tessarine::CommandResult;
-
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return true;
-}
+using tessarine::test::ReadFileBytes;
 
 // The first line of a credential file, without its LF or CR LF.
 std::string FirstLine(const std::string& bytes) {
@@ -95,8 +88,8 @@ int main(int argc, char** argv) {
     }
   }
   std::string input, password, passCode;
-  if ((command != "encrypt" && command != "decrypt") || !ReadFile(inputPath, input) ||
-      !ReadFile(passwordPath, password) || !ReadFile(passCodePath, passCode)) {
+  if ((command != "encrypt" && command != "decrypt") || !ReadFileBytes(inputPath, input) ||
+      !ReadFileBytes(passwordPath, password) || !ReadFileBytes(passCodePath, passCode)) {
     return Usage();
   }
 

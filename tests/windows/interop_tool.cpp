@@ -11,31 +11,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "resources/dialog_template.h"
+#include "tests/support/file_bytes.h"
 #include "tests/windows/driven_dialog.h"
 
-namespace {
-
-bool ReadFile(const std::string& path, std::string* contents) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  contents->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool WriteFile(const std::string& path, const std::string& contents) {
-  std::ofstream file(path, std::ios::binary);
-  file << contents;
-  return static_cast<bool>(file);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  using tessarine::test::ReadFileBytes;
+  using tessarine::test::WriteFileBytes;
   using tessarine::windows_test::WindowsPath;
   if (argc != 4 ||
       (std::strcmp(argv[1], "seal") != 0 && std::strcmp(argv[1], "open") != 0 && std::strcmp(argv[1], "show") != 0)) {
@@ -45,7 +29,7 @@ int main(int argc, char** argv) {
   const bool show = std::strcmp(argv[1], "show") == 0;
   const bool seal = show || std::strcmp(argv[1], "seal") == 0;
   std::string input;
-  if (!ReadFile(WindowsPath(argv[2]), &input)) {
+  if (!ReadFileBytes(WindowsPath(argv[2]), input)) {
     std::fprintf(stderr, "cannot read %s\n", argv[2]);
     return 2;
   }
@@ -62,7 +46,7 @@ int main(int argc, char** argv) {
     GetWindowRect(program.Dialog(), &rect);
     const std::string geometry = std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top) +
                                  "+" + std::to_string(rect.left) + "+" + std::to_string(rect.top) + "\n";
-    if (!WriteFile(WindowsPath(argv[3]), geometry)) return 2;
+    if (!WriteFileBytes(WindowsPath(argv[3]), geometry)) return 2;
     while (program.Running()) Sleep(200);
     return 0;
   }
@@ -71,5 +55,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the program did not close with exit code 0\n");
     return 1;
   }
-  return WriteFile(WindowsPath(argv[3]), result) ? 0 : 2;
+  return WriteFileBytes(WindowsPath(argv[3]), result) ? 0 : 2;
 }

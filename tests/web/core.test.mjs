@@ -19,6 +19,7 @@ import {
   ruleLine,
   sealNative,
   tooShortMessage,
+  webCrypto,
 } from './support.mjs';
 
 const password = 'Seven gulls, 1 pier';
@@ -201,7 +202,7 @@ describe('the random source on getRandomValues', () => {
       getRandomValues(bytes) {
         calls += 1;
         if (calls > 600) throw new Error('gone');
-        return globalThis.crypto.getRandomValues(bytes);
+        return webCrypto.getRandomValues(bytes);
       },
     };
     const boxes = new MemoryBoxes();

@@ -1,6 +1,7 @@
 // Shared by the web tests: the built page and its parts, the page's core on an
 // in-memory dialog under Node, the native peer, and the texts of the messages.
 import { execFileSync } from 'node:child_process';
+import { webcrypto } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -40,7 +41,13 @@ export class MemoryBoxes {
   }
 }
 
-export async function loadCore(boxes, randomSource) {
+// The Web Crypto object of the Node at hand, where the page has window.crypto: a
+// global from Node 19 on, only the crypto module's webcrypto in Node 18.
+export const webCrypto = globalThis.crypto ?? webcrypto;
+
+// The page's core on the boxes; it draws from Node's Web Crypto unless the test
+// gives it another random source.
+export async function loadCore(boxes, randomSource = () => webCrypto) {
   return core.loadTessarine(pageWasm(), boxes, randomSource);
 }
 

@@ -9,6 +9,8 @@
 
 #include "app/dialog.h"
 #include "app/main_dialog.h"
+#include "platform/win32/command_keys.h"
+#include "platform/win32/undoable_text.h"
 #include "resources/dialog_template.h"
 
 namespace tessarine {
@@ -33,7 +35,7 @@ class Win32Dialog final : public DialogInterface {
     return GetDlgItemTextA(window_, controlId, buffer, static_cast<int>(readLimit));
   }
 
-  void ReplaceText(int controlId, const char* text) override { SetDlgItemTextA(window_, controlId, text); }
+  void ReplaceText(int controlId, const char* text) override { ReplaceTextUndoably(window_, controlId, text); }
 
  private:
   HWND window_;
@@ -78,6 +80,7 @@ class Win32Startup final : public StartupPlatform {
   }
 
   int RunDialog() override {
+    const CommandKeyFilter commandKeys;
     return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(ID_MAIN_DIALOG), nullptr, MainDialogProc, 0));
   }
 

@@ -13,6 +13,7 @@ constexpr DWORD StartWaitMilliseconds = 60000;
 constexpr DWORD PollMilliseconds = 50;
 constexpr UINT MessageWaitMilliseconds = 120000;
 constexpr DWORD ExitWaitMilliseconds = 30000;
+constexpr DWORD ChangeWaitMilliseconds = 30000;
 
 struct WindowSearch {
   DWORD processId;
@@ -47,6 +48,7 @@ std::string WindowsPath(const std::string& path) {
 std::string ProgramPath() { return WindowsPath(TESSARINE_PROGRAM_PATH); }
 
 DrivenDialog::~DrivenDialog() {
+  ReleaseControlKey();
   if (process_.hProcess != nullptr) {
     if (Running()) {
       TerminateProcess(process_.hProcess, 1);
@@ -88,6 +90,46 @@ LRESULT DrivenDialog::Send(UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(dialog_, message, wParam, lParam, SMTO_NORMAL, MessageWaitMilliseconds, &result);
   return static_cast<LRESULT>(result);
+}
+
+LRESULT DrivenDialog::SendTo(int controlId, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(Control(controlId), message, wParam, lParam, SMTO_NORMAL, MessageWaitMilliseconds, &result);
+  return static_cast<LRESULT>(result);
+}
+
+void DrivenDialog::HoldControlKey() {
+  if (!inputAttached_) {
+    inputAttached_ = AttachThreadInput(GetCurrentThreadId(), threadId_, TRUE) != 0;
+  }
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+  SetKeyboardState(keys);
+}
+
+void DrivenDialog::ReleaseControlKey() {
+  if (!inputAttached_) return;
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+  SetKeyboardState(keys);
+  AttachThreadInput(GetCurrentThreadId(), threadId_, FALSE);
+  inputAttached_ = false;
+}
+
+void DrivenDialog::PostKeyPress(int controlId, WPARAM virtualKey) {
+  const LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC)) << 16;
+  PostMessageA(Control(controlId), WM_KEYDOWN, virtualKey, 1 | scanCode);
+  PostMessageA(Control(controlId), WM_KEYUP, virtualKey, 1 | scanCode | (LPARAM{3} << 30));
+}
+
+bool DrivenDialog::WaitForChange(int controlId, const std::string& before) {
+  for (DWORD waited = 0; waited < ChangeWaitMilliseconds; waited += PollMilliseconds) {
+    if (Text(controlId) != before) return true;
+    Sleep(PollMilliseconds);
+  }
+  return false;
 }
 
 void DrivenDialog::Type(int controlId, const std::string& text) {

@@ -39,6 +39,18 @@ class DrivenDialog {
   // WM_COMMAND with the identifier in the low word and a notification code above.
   void Command(WPARAM wParam);
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+  // The same, sent to a control.
+  LRESULT SendTo(int controlId, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Holds the Ctrl key down, as the program's thread reads the keyboard, until
+  // released: this thread shares the program's input state meanwhile.
+  void HoldControlKey();
+  void ReleaseControlKey();
+  // Posts a key press and release to a control, as the keyboard would deliver them
+  // to the dialog's loop; they are handled in the order posted.
+  void PostKeyPress(int controlId, WPARAM virtualKey);
+  // Waits until the control's text is no longer before; false when it stayed.
+  bool WaitForChange(int controlId, const std::string& before);
 
   // Posts WM_CLOSE and waits for the process; the exit code, or -2 when the
   // process did not end within the wait.
@@ -51,6 +63,7 @@ class DrivenDialog {
   PROCESS_INFORMATION process_ = {};
   HWND dialog_ = nullptr;
   DWORD threadId_ = 0;
+  bool inputAttached_ = false;
 };
 
 }  // namespace tessarine::windows_test

@@ -167,6 +167,85 @@ TEST_F(RunningProgram, EveryCheckMessageReplacesTheResultBoxAndNothingElse) {
   }
 }
 
+// What the box held before a command comes back with one EM_UNDO, byte for byte,
+// whichever result replaced it; the result itself is shown from its first line.
+TEST_F(RunningProgram, OneUndoBringsBackWhatACommandReplaced) {
+  program_.Type(ID_PLAIN_TEXT, "to be sealed");
+  program_.Click(ID_ENCRYPT_BUTTON);
+  const std::string armored = program_.Text(ID_ENCRYPTED_TEXT);
+  ASSERT_TRUE(StartsWith(armored, ArmorRuleLine)) << armored;
+
+  const struct {
+    const char* name;
+    int button;
+    std::string plain, encrypted, passCode;
+    int resultBox;
+    std::string result;  // empty: an armored text
+  } cases[] = {
+      {"a check message over a typed letter", ID_DECRYPT_BUTTON, "Dear Ann,\r\n\tsee you at noon.", "",
+       TESSARINE_SAMPLE_PASSCODE, ID_PLAIN_TEXT, CheckMessage(CheckEncryptedTextFormat, 0)},
+      {"a short PassCode's message over a pasted block", ID_ENCRYPT_BUTTON, "text", "pasted\r\nblock", "HJK",
+       ID_ENCRYPTED_TEXT, CheckMessage(CheckPassCodeFormat, 3)},
+      {"a Decrypt result", ID_DECRYPT_BUTTON, "typed before\r\n", armored, TESSARINE_SAMPLE_PASSCODE, ID_PLAIN_TEXT,
+       "to be sealed"},
+      {"an Encrypt result over a long text", ID_ENCRYPT_BUTTON, MultiLineText(), LongestText(),
+       TESSARINE_SAMPLE_PASSCODE, ID_ENCRYPTED_TEXT, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    program_.Type(ID_PLAIN_TEXT, c.plain);
+    program_.Type(ID_ENCRYPTED_TEXT, c.encrypted);
+    program_.Type(ID_PASSCODE, c.passCode);
+    const std::string before = program_.Text(c.resultBox);
+    program_.Click(c.button);
+
+    const std::string result = program_.Text(c.resultBox);
+    if (c.result.empty()) {
+      EXPECT_TRUE(StartsWith(result, ArmorRuleLine)) << result;
+    } else {
+      EXPECT_EQ(result, c.result);
+    }
+    EXPECT_EQ(program_.SendTo(c.resultBox, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(program_.SendTo(c.resultBox, EM_GETSEL, 0, 0), 0) << "the caret stands at the start";
+    EXPECT_TRUE(program_.SendTo(c.resultBox, EM_CANUNDO, 0, 0));
+
+    program_.SendTo(c.resultBox, EM_UNDO, 0, 0);
+    EXPECT_EQ(program_.Text(c.resultBox), before);
+  }
+}
+
+// Ctrl+Enter in the Text-to-Encrypt box encrypts and in the Encrypted-Text box
+// decrypts, typing no line break; in the Password and PassCode boxes it is Enter,
+// IDOK, and changes nothing. The keys are handled in the order posted, so the
+// command that follows shows that the ones before it have been handled.
+TEST_F(RunningProgram, CtrlEnterInALargeBoxRunsItsCommand) {
+  const std::string text = "sealed from\r\nthe keyboard";
+  program_.Type(ID_PLAIN_TEXT, text);
+  program_.HoldControlKey();
+  program_.PostKeyPress(ID_PASSWORD, VK_RETURN);
+  program_.PostKeyPress(ID_PASSCODE, VK_RETURN);
+  program_.PostKeyPress(ID_PLAIN_TEXT, VK_RETURN);
+  ASSERT_TRUE(program_.WaitForChange(ID_ENCRYPTED_TEXT, ""));
+  const std::string armored = program_.Text(ID_ENCRYPTED_TEXT);
+  EXPECT_TRUE(StartsWith(armored, ArmorRuleLine)) << armored;
+  EXPECT_EQ(program_.Text(ID_PLAIN_TEXT), text);
+  EXPECT_EQ(program_.Text(ID_PASSWORD), TESSARINE_SAMPLE_PASSWORD);
+  EXPECT_EQ(program_.Text(ID_PASSCODE), TESSARINE_SAMPLE_PASSCODE);
+
+  program_.Type(ID_PLAIN_TEXT, "");
+  program_.PostKeyPress(ID_ENCRYPTED_TEXT, VK_RETURN);
+  ASSERT_TRUE(program_.WaitForChange(ID_PLAIN_TEXT, ""));
+  EXPECT_EQ(program_.Text(ID_PLAIN_TEXT), text);
+  EXPECT_EQ(program_.Text(ID_ENCRYPTED_TEXT), armored);
+  program_.ReleaseControlKey();
+
+  // Without Ctrl, Enter in a large box is a line break again.
+  program_.PostKeyPress(ID_PLAIN_TEXT, VK_RETURN);
+  EXPECT_TRUE(program_.WaitForChange(ID_PLAIN_TEXT, text));
+  EXPECT_EQ(program_.Text(ID_ENCRYPTED_TEXT), armored);
+  EXPECT_TRUE(program_.Running());
+}
+
 TEST_F(RunningProgram, OkAndCancelChangeNothingAndCloseNothing) {
   program_.Type(ID_PLAIN_TEXT, "typed text");
   program_.Type(ID_ENCRYPTED_TEXT, "pasted block");

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "platform/qt/app_icon.h"
+#include "platform/qt/command_keys.h"
 
 namespace tessarine {
 
@@ -69,11 +70,15 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
   // Without DS_CENTER the dialog stands where its template puts it, on the screen.
   move(DialogRectToPixels(baseUnits_, MainDialogTemplate.x, MainDialogTemplate.y, 0, 0).topLeft());
 
+  auto* commandKeys = new CommandKeyFilter(this, [this](int buttonId) {
+    SendDialogMessage(DialogMessageCommand, static_cast<std::uintptr_t>(buttonId));
+  });
   QWidget* previousTabStop = nullptr;
   QWidget* firstTabStop = nullptr;
   for (const DialogControlTemplate& control : DialogControls) {
     QWidget* widget = CreateControl(control);
     widget->setObjectName(QString::fromLatin1(ControlObjectName(control.id)));
+    commandKeys->Watch(widget, control.id);
     // Fixed geometry and no layout: resizing the window moves nothing.
     widget->setGeometry(DialogRectToPixels(baseUnits_, control.x, control.y, control.width, control.height));
     dialog_.AddControl(control.id, widget);

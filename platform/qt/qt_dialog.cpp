@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/qt/text_crossing.h"
+#include "platform/qt/undoable_text.h"
 
 namespace tessarine {
 
@@ -32,7 +33,7 @@ QString RawText(QWidget* control) {
 
 void SetRawText(QWidget* control, const QString& text) {
   if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
-    box->setPlainText(text);
+    ReplaceBoxTextUndoably(box, text);
   } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
     line->setText(text);
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {

@@ -1,0 +1,15 @@
+// A command's result replaces a large box's text as one step of the box's own undo
+// history, so that one Undo (Ctrl+Z, or Undo in the box's menu) brings back what the
+// box held before.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace tessarine {
+
+// Replaces the whole text of the box with text in one undoable edit and shows it
+// from its first line, caret at the start, as a newly set text is shown.
+void ReplaceBoxTextUndoably(QPlainTextEdit* box, const QString& text);
+
+}  // namespace tessarine

@@ -106,6 +106,65 @@
     });
   }
 
+  // Ctrl+Enter (Cmd+Enter on a Mac) in a large box presses the button of that box's
+  // command; the box gets no line break, and a held key runs the command once. Every
+  // other key, Enter alone included, stays with the box.
+  function runCommandsFromKeyboard(boxButtons) {
+    for (const [box, button] of boxButtons) {
+      box.addEventListener('keydown', (event) => {
+        if (event.key !== 'Enter' || !(event.ctrlKey || event.metaKey) || event.altKey) return;
+        event.preventDefault();
+        if (!event.repeat) button.click();
+      });
+    }
+  }
+
+  // Replaces a box's text as an edit of the user's own, so that one Undo (Ctrl+Z or
+  // the box's menu) brings back what the box held. The edit needs the box focused;
+  // the focus goes back to where it was. Where the browser cannot edit so, the
+  // value is set, as before.
+  function replaceUndoably(element, value) {
+    const previous = document.activeElement;
+    element.focus({ preventScroll: true });
+    element.select();
+    const edited = value === '' ? document.execCommand('delete') : document.execCommand('insertText', false, value);
+    if (!edited || element.value !== value) element.value = value;
+    if (previous && previous !== element && typeof previous.focus === 'function') {
+      previous.focus({ preventScroll: true });
+    }
+  }
+
+  // Below the width that the window needs (a phone's screen), the whole window is
+  // scaled down to the screen's width: every position, size and font in the same
+  // proportion, nothing to scroll sideways. At that width and above it stands as
+  // drawn. The frame around it takes the scaled size, so the page ends where the
+  // window ends.
+  function fitWindowToScreen(windowElement) {
+    const frame = document.createElement('div');
+    frame.className = 'fit';
+    windowElement.replaceWith(frame);
+    frame.appendChild(windowElement);
+    const margins = () => {
+      const style = getComputedStyle(windowElement);
+      return {
+        x: parseFloat(style.marginLeft) + parseFloat(style.marginRight),
+        y: parseFloat(style.marginTop) + parseFloat(style.marginBottom),
+      };
+    };
+    const fit = () => {
+      const { x, y } = margins();
+      const width = windowElement.offsetWidth;
+      const height = windowElement.offsetHeight;
+      const available = document.documentElement.clientWidth - x;
+      const scale = available < width ? available / width : 1;
+      windowElement.style.transform = scale < 1 ? `scale(${scale})` : '';
+      frame.style.width = scale < 1 ? `${x + width * scale}px` : '';
+      frame.style.height = scale < 1 ? `${y + height * scale}px` : '';
+    };
+    fit();
+    window.addEventListener('resize', fit);
+  }
+
   function decodeBase64(text) {
     const binary = atob(text);
     const bytes = new Uint8Array(binary.length);
@@ -118,13 +177,18 @@
     .filter((control) => control.style & styles.WS_TABSTOP)
     .map((control) => controls.get(control.id));
   keepTabInDialog(tabStops);
+  runCommandsFromKeyboard([
+    [controls.get(ids.ID_PLAIN_TEXT), controls.get(ids.ID_ENCRYPT_BUTTON)],
+    [controls.get(ids.ID_ENCRYPTED_TEXT), controls.get(ids.ID_DECRYPT_BUTTON)],
+  ]);
+  fitWindowToScreen(document.querySelector('.window'));
   tabStops[0].focus();
 
   const dialog = {
     getText: (controlId) => controls.get(controlId).value,
     setText(controlId, value) {
       const element = controls.get(controlId);
-      element.value = value;
+      replaceUndoably(element, value);
       // A replaced box shows its text from the start, as an edit control does.
       element.setSelectionRange(0, 0);
       element.scrollTop = 0;

@@ -29,6 +29,8 @@ import {
 const pageUrl = pathToFileURL(pagePath).href;
 // scripts/test-web --update-screenshot points this at docs/screenshots/web-page.png.
 const screenshotPath = process.env.TESSARINE_WEB_SCREENSHOT ?? `${root}/build/web/web-page.png`;
+// The same page on a phone's screen, beside it.
+const phoneScreenshotPath = screenshotPath.replace(/\.png$/, '-phone.png');
 const samplePassword = template.controls.find((control) => control.id === ids.ID_PASSWORD).text;
 const samplePassCode = template.controls.find((control) => control.id === ids.ID_PASSCODE).text;
 
@@ -51,8 +53,8 @@ after(async () => {
 
 // Opens the page in a fresh context, recording every request and every console
 // error; the returned check() asserts that none but the page itself was made.
-async function openPage({ initScript } = {}) {
-  const context = await browser.newContext({ viewport: { width: 740, height: 840 } });
+async function openPage({ initScript, device = { viewport: { width: 740, height: 840 } } } = {}) {
+  const context = await browser.newContext(device);
   const requests = [];
   const errors = [];
   context.on('request', (request) => requests.push(request.url()));
@@ -331,3 +333,160 @@ test('screenshot for the README', () =>
     const shot = await page.locator('.window').screenshot({ path: screenshotPath });
     assert.ok(shot.length > 10000);
   }));
+
+describe('nothing lost to a mis-press, both commands from the keyboard', () => {
+  test('one Undo brings back, byte for byte, what a command replaced', () =>
+    withPage(async (page) => {
+      await box(page, ids.ID_PLAIN_TEXT).fill('sealed earlier');
+      await box(page, ids.ID_ENCRYPT_BUTTON).click();
+      const block = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+      // [what, button, lower box before, PassCode, result box, expected result (null: an armored text)]
+      const cases = [
+        ['Decrypt’s check message over a typed letter', ids.ID_DECRYPT_BUTTON, '', samplePassCode, ids.ID_PLAIN_TEXT,
+          checkMessage.encrypted(0)],
+        ['a short PassCode’s message over a pasted block', ids.ID_ENCRYPT_BUTTON, 'pasted\nblock', 'HJK',
+          ids.ID_ENCRYPTED_TEXT, checkMessage.passCode(3)],
+        ['Decrypt’s text over a typed letter', ids.ID_DECRYPT_BUTTON, block, samplePassCode, ids.ID_PLAIN_TEXT,
+          'sealed earlier'],
+        ['Encrypt’s armored text over an earlier one', ids.ID_ENCRYPT_BUTTON, block, samplePassCode,
+          ids.ID_ENCRYPTED_TEXT, null],
+      ];
+      for (const [what, button, lower, passCode, resultId, expected] of cases) {
+        await box(page, ids.ID_PLAIN_TEXT).fill('');
+        await box(page, ids.ID_PLAIN_TEXT).focus();
+        await page.keyboard.type('Dear Ann,');
+        await page.keyboard.press('Enter');
+        await page.keyboard.type('\tsee you at noon – Ü');
+        await box(page, ids.ID_ENCRYPTED_TEXT).fill(lower);
+        await box(page, ids.ID_PASSCODE).fill(passCode);
+        const before = await valueOf(page, resultId);
+        await box(page, button).click();
+        const result = await valueOf(page, resultId);
+        if (expected === null) {
+          assert.ok(result.startsWith(`${ruleLine}\n`) && result !== block, what);
+        } else {
+          assert.equal(result, expected, what);
+        }
+        assert.deepEqual(
+          await box(page, resultId).evaluate((element) => [element.selectionStart, element.selectionEnd, element.scrollTop]),
+          [0, 0, 0],
+          `${what}: shown from its start`,
+        );
+        await box(page, resultId).focus();
+        await page.keyboard.press('Control+z');
+        assert.deepEqual(crlfBytes(await valueOf(page, resultId)), crlfBytes(before), what);
+      }
+    }));
+
+  test('Ctrl+Enter in a large box runs its command; in the small boxes it changes nothing', () =>
+    withPage(async (page) => {
+      await box(page, ids.ID_PLAIN_TEXT).fill('sealed by the keyboard');
+      for (const controlId of [ids.ID_PASSWORD, ids.ID_PASSCODE]) {
+        await box(page, controlId).focus();
+        await page.keyboard.press('Control+Enter');
+      }
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), '');
+      assert.equal(await valueOf(page, ids.ID_PASSWORD), samplePassword);
+      assert.equal(await valueOf(page, ids.ID_PASSCODE), samplePassCode);
+
+      await box(page, ids.ID_PLAIN_TEXT).focus();
+      await page.keyboard.press('Control+Enter');
+      const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+      assert.ok(armored.startsWith(`${ruleLine}\n`), armored);
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'sealed by the keyboard');
+      assert.equal(await page.evaluate(() => Number(document.activeElement.dataset.controlId)), ids.ID_PLAIN_TEXT);
+
+      await box(page, ids.ID_PLAIN_TEXT).fill('');
+      await box(page, ids.ID_ENCRYPTED_TEXT).focus();
+      await page.keyboard.press('Control+Enter');
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'sealed by the keyboard');
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), armored);
+    }));
+});
+
+describe('on a phone', () => {
+  const phone = { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+  test('at 360 × 740 the window fits the width in its proportions, and a tap seals', () =>
+    withPage(
+      async (page) => {
+        const layout = await page.evaluate(() => {
+          const client = document.getElementById('client');
+          const origin = client.getBoundingClientRect();
+          const rects = {};
+          for (const element of client.children) {
+            const rect = element.getBoundingClientRect();
+            rects[element.dataset.controlId] = { x: rect.left, y: rect.top, right: rect.right, bottom: rect.bottom };
+          }
+          return {
+            scrollWidth: document.documentElement.scrollWidth,
+            clientWidth: document.documentElement.clientWidth,
+            origin: { x: origin.left, y: origin.top, width: origin.width, height: origin.height },
+            drawn: { width: client.offsetWidth, height: client.offsetHeight },
+            fontSize: getComputedStyle(client).fontSize,
+            selectable: [...client.querySelectorAll('textarea')].map((box) => getComputedStyle(box).userSelect),
+            rects,
+          };
+        });
+        assert.equal(layout.clientWidth, 360);
+        assert.ok(layout.scrollWidth <= layout.clientWidth, `scrolls sideways: ${layout.scrollWidth}`);
+        const scale = layout.origin.width / layout.drawn.width;
+        assert.ok(scale < 1, `scale ${scale}`);
+        assert.ok(Math.abs(layout.origin.height / layout.drawn.height - scale) < 0.005, 'the proportions are kept');
+        assert.ok(layout.origin.x >= 0 && layout.origin.x + layout.origin.width <= 360, JSON.stringify(layout.origin));
+        assert.ok(Math.abs(parseFloat(layout.fontSize) - (template.fontPoints * 96) / 72) < 0.01, layout.fontSize);
+        assert.ok(layout.selectable.every((value) => value !== 'none'), layout.selectable.join());
+        for (const controlId of [ids.ID_ENCRYPT_BUTTON, ids.ID_DECRYPT_BUTTON]) {
+          const rect = layout.rects[controlId];
+          assert.ok(rect.x >= 0 && rect.right <= 360 && rect.y >= 0 && rect.bottom <= 740, `button ${controlId} on screen`);
+        }
+        // Every control stands at its drawn place, scaled.
+        const drawnRects = await page.evaluate(() =>
+          Object.fromEntries([...document.getElementById('client').children].map((element) => [
+            element.dataset.controlId, { x: element.offsetLeft, y: element.offsetTop },
+          ])),
+        );
+        for (const [controlId, drawn] of Object.entries(drawnRects)) {
+          const rect = layout.rects[controlId];
+          assert.ok(Math.abs(rect.x - layout.origin.x - drawn.x * scale) < 0.5, `control ${controlId} x`);
+          assert.ok(Math.abs(rect.y - layout.origin.y - drawn.y * scale) < 0.5, `control ${controlId} y`);
+        }
+
+        await box(page, ids.ID_PLAIN_TEXT).tap();
+        await page.keyboard.type('Sent from a phone.');
+        await box(page, ids.ID_ENCRYPT_BUTTON).tap();
+        const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+        assert.ok(armored.startsWith(`${ruleLine}\n`), armored);
+        await box(page, ids.ID_PLAIN_TEXT).fill('');
+        await box(page, ids.ID_DECRYPT_BUTTON).tap();
+        assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Sent from a phone.');
+
+        mkdirSync(dirname(phoneScreenshotPath), { recursive: true });
+        await box(page, ids.ID_PLAIN_TEXT).fill('Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.');
+        await box(page, ids.ID_ENCRYPT_BUTTON).tap();
+        const shot = await page.screenshot({ path: phoneScreenshotPath });
+        assert.ok(shot.length > 10000);
+      },
+      { device: phone },
+    ));
+
+  test('a window that turns wider than the dialog shows it as drawn', () =>
+    withPage(
+      async (page) => {
+        await page.setViewportSize({ width: 800, height: 740 });
+        await page
+          .waitForFunction(() => getComputedStyle(document.querySelector('.window')).transform === 'none', null, {
+            timeout: 5000,
+          })
+          .catch(() => {});
+        const state = await page.evaluate(() => ({
+          transform: getComputedStyle(document.querySelector('.window')).transform,
+          width: document.getElementById('client').getBoundingClientRect().width,
+          drawn: document.getElementById('client').offsetWidth,
+        }));
+        assert.equal(state.transform, 'none');
+        assert.equal(state.width, state.drawn);
+      },
+      { device: phone },
+    ));
+});

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/qt/accessible_names.h"
 #include "platform/qt/app_icon.h"
 #include "platform/qt/command_keys.h"
 
@@ -95,6 +96,7 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
       widget->setFocusPolicy(Qt::NoFocus);
     }
   }
+  NameControlsForAssistiveTechnology(dialog_);
   // WM_INITDIALOG answered TRUE: the first tab stop, the Password box, gets the focus.
   if (SendDialogMessage(DialogMessageInitDialog, 0) && firstTabStop != nullptr) {
     firstTabStop->setFocus(Qt::OtherFocusReason);

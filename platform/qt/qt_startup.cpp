@@ -25,6 +25,9 @@ int QtStartupPlatform::RunDialog() {
   char programName[] = "tessarine";
   char* arguments[] = {programName, nullptr};
   int argumentCount = 1;
+  // The window follows the screen's scale factor as it is, 150 % included, rather
+  // than rounded to a whole factor.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argumentCount, arguments);
   return RunMainWindow();
 }

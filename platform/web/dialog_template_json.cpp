@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "resources/accessible_names.h"
 #include "resources/dialog_template.h"
 
 namespace {
@@ -37,6 +38,14 @@ const char* KindName(DialogControlKind kind) {
       return "Static";
   }
   return "";
+}
+
+// The name a screen reader gives the box, or nullptr for a control named by its text.
+const char* AccessibleNameOf(int controlId) {
+  for (const auto& box : tessarine::AccessibleBoxNames) {
+    if (box.controlId == controlId) return box.name;
+  }
+  return nullptr;
 }
 
 struct NamedValue {
@@ -87,6 +96,10 @@ int main() {
     PrintString(control.className);
     std::printf(", \"text\": ");
     PrintString(control.text);
+    if (const char* name = AccessibleNameOf(control.id)) {
+      std::printf(", \"accessibleName\": ");
+      PrintString(name);
+    }
     std::printf(", \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"style\": %u}", control.x, control.y,
                 control.width, control.height, control.style);
     first = false;

@@ -61,6 +61,8 @@
     element.classList.toggle('vscroll', Boolean(control.style & styles.WS_VSCROLL));
     element.classList.toggle('centered', Boolean(control.style & styles.SS_CENTERIMAGE));
     element.dataset.controlId = String(control.id);
+    // The large boxes have no label on screen, and a label's colon is no part of a name.
+    if (control.accessibleName) element.setAttribute('aria-label', control.accessibleName);
     if (control.kind !== 'Static') {
       element.tabIndex = control.style & styles.WS_TABSTOP ? 0 : -1;
     }
@@ -184,6 +186,19 @@
   fitWindowToScreen(document.querySelector('.window'));
   tabStops[0].focus();
 
+  // A command's result, a text or a message, is read out when it arrives: a text
+  // box's new value is no change that a live region would announce, so the polite
+  // status region repeats it with the box's name. Emptied first, so that the same
+  // result twice is announced twice.
+  const announcement = document.getElementById('announcement');
+  let pendingAnnouncement = 0;
+  function announce(element) {
+    clearTimeout(pendingAnnouncement);
+    announcement.textContent = '';
+    const text = `${element.getAttribute('aria-label')}: ${element.value.trim()}`;
+    pendingAnnouncement = setTimeout(() => (announcement.textContent = text), 100);
+  }
+
   const dialog = {
     getText: (controlId) => controls.get(controlId).value,
     setText(controlId, value) {
@@ -192,6 +207,7 @@
       // A replaced box shows its text from the start, as an edit control does.
       element.setSelectionRange(0, 0);
       element.scrollTop = 0;
+      announce(element);
     },
   };
 

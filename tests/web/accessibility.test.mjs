@@ -1,0 +1,189 @@
+// The page as assistive technology meets it, in headless Chromium: every control
+// found by its role and name, the result of each command announced, focus always
+// shown, and no axe-core violation of serious or critical impact at any step.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import axe from 'axe-core';
+import { chromium } from 'playwright-core';
+
+import { checkMessage, ids, pagePath, ruleLine } from './support.mjs';
+
+const pageUrl = pathToFileURL(pagePath).href;
+
+let browser;
+before(async () => {
+  const executablePath = process.env.TESSARINE_CHROMIUM ?? execFileSync('which', ['chromium']).toString().trim();
+  browser = await chromium.launch({
+    executablePath,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function withPage(run) {
+  const context = await browser.newContext({ viewport: { width: 740, height: 840 } });
+  try {
+    const page = await context.newPage();
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
+    await run(page);
+  } finally {
+    await context.close();
+  }
+}
+
+const textbox = (page, name) => page.getByRole('textbox', { name, exact: true });
+const button = (page, name) => page.getByRole('button', { name, exact: true });
+
+// axe-core's rules on the page as it stands; the violations that a user of a screen
+// reader or a keyboard cannot get past. Evaluated through the browser's debugging
+// channel, which the page's Content-Security-Policy leaves open.
+async function seriousViolations(page) {
+  await page.evaluate(axe.source);
+  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return results.violations
+    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target).join(', ')}`);
+}
+
+// The text of the polite status region once it has settled on a non-empty one.
+async function announced(page) {
+  const status = page.getByRole('status');
+  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+  return status.textContent();
+}
+
+describe('roles and names', () => {
+  test('the dialog, its four boxes and its two buttons, as the accessibility tree holds them', () =>
+    withPage(async (page) => {
+      const dialog = page.getByRole('dialog', { name: 'Tessarine 00', exact: true });
+      assert.equal(await dialog.count(), 1);
+      const boxes = [
+        ['Password', ids.ID_PASSWORD],
+        ['PassCode', ids.ID_PASSCODE],
+        ['Text-to-Encrypt', ids.ID_PLAIN_TEXT],
+        ['Encrypted-Text', ids.ID_ENCRYPTED_TEXT],
+      ];
+      for (const [name, controlId] of boxes) {
+        const found = dialog.getByRole('textbox', { name, exact: true });
+        assert.equal(await found.count(), 1, name);
+        assert.equal(await found.getAttribute('data-control-id'), String(controlId), name);
+      }
+      for (const [name, controlId] of [
+        ['Encrypt', ids.ID_ENCRYPT_BUTTON],
+        ['Decrypt', ids.ID_DECRYPT_BUTTON],
+      ]) {
+        assert.equal(await dialog.getByRole('button', { name, exact: true }).getAttribute('data-control-id'), String(controlId));
+      }
+
+      // What a screen reader is handed: Chromium's own accessibility tree.
+      const session = await page.context().newCDPSession(page);
+      const { nodes } = await session.send('Accessibility.getFullAXTree');
+      const named = nodes
+        .filter((node) => !node.ignored && ['dialog', 'textbox', 'button'].includes(node.role?.value))
+        .map((node) => `${node.role.value} ${node.name?.value}`);
+      assert.deepEqual(named, [
+        'dialog Tessarine 00',
+        'textbox Password',
+        'textbox PassCode',
+        'textbox Text-to-Encrypt',
+        'textbox Encrypted-Text',
+        'button Encrypt',
+        'button Decrypt',
+      ]);
+      // The Password and PassCode reach it only as their masks.
+      const texts = nodes.map((node) => node.name?.value ?? '').join('\n');
+      assert.ok(!texts.includes('tEa7') && !texts.includes('HJKM'));
+    }));
+
+  test('the boxes found by name are the ones the commands use', () =>
+    withPage(async (page) => {
+      await textbox(page, 'Text-to-Encrypt').fill('by name');
+      await button(page, 'Encrypt').click();
+      assert.ok((await textbox(page, 'Encrypted-Text').inputValue()).startsWith(ruleLine));
+      await textbox(page, 'Text-to-Encrypt').fill('');
+      await button(page, 'Decrypt').click();
+      assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), 'by name');
+    }));
+});
+
+describe('results announced', () => {
+  test('each result is read out politely with the name of its box, again when it repeats', () =>
+    withPage(async (page) => {
+      const status = page.getByRole('status');
+      assert.equal(await status.getAttribute('aria-live'), 'polite');
+      assert.equal(await status.textContent(), '');
+
+      await textbox(page, 'Text-to-Encrypt').fill('to be read out');
+      await button(page, 'Encrypt').click();
+      const sealed = await announced(page);
+      assert.equal(sealed, `Encrypted-Text: ${(await textbox(page, 'Encrypted-Text').inputValue()).trim()}`);
+      assert.ok(sealed.startsWith(`Encrypted-Text: ${ruleLine}`));
+
+      await textbox(page, 'Text-to-Encrypt').fill('');
+      await button(page, 'Decrypt').click();
+      assert.equal(await announced(page), 'Text-to-Encrypt: to be read out');
+
+      await textbox(page, 'Text-to-Encrypt').fill('');
+      const message = `Encrypted-Text: ${checkMessage.plain(0).trim()}`;
+      await button(page, 'Encrypt').click();
+      assert.equal(await announced(page), message);
+      // The same message a second time is a new announcement: the region empties first.
+      await page.evaluate(() => {
+        const region = document.querySelector('[role="status"]');
+        window.seenAnnouncements = [];
+        new MutationObserver(() => window.seenAnnouncements.push(region.textContent)).observe(region, {
+          childList: true,
+          characterData: true,
+          subtree: true,
+        });
+      });
+      await button(page, 'Encrypt').click();
+      await page.waitForFunction(() => window.seenAnnouncements.length === 2);
+      assert.deepEqual(await page.evaluate(() => window.seenAnnouncements), ['', message]);
+    }));
+});
+
+describe('focus', () => {
+  test('the focused box shows a ring of its own, from the keyboard and from the mouse', () =>
+    withPage(async (page) => {
+      const ring = (name) =>
+        textbox(page, name).evaluate((element) => {
+          const style = getComputedStyle(element);
+          return `${style.outlineStyle} ${style.outlineWidth}`;
+        });
+      const order = ['Password', 'PassCode', 'Text-to-Encrypt', 'Encrypted-Text'];
+      for (const [index, name] of order.entries()) {
+        if (index > 0) await page.keyboard.press('Tab');
+        assert.equal(await ring(name), 'solid 2px', name);
+        for (const other of order.filter((candidate) => candidate !== name)) {
+          assert.equal((await ring(other)).split(' ')[0], 'none', `${other} while ${name} has the focus`);
+        }
+      }
+      await textbox(page, 'PassCode').click();
+      assert.equal(await ring('PassCode'), 'solid 2px');
+    }));
+});
+
+describe('axe-core', () => {
+  test('no serious or critical violation as the page opens, after an Encrypt and after a message', () =>
+    withPage(async (page) => {
+      assert.deepEqual(await seriousViolations(page), [], 'as the page opens');
+
+      await textbox(page, 'Text-to-Encrypt').fill('checked by axe');
+      await button(page, 'Encrypt').click();
+      await announced(page);
+      assert.deepEqual(await seriousViolations(page), [], 'after an Encrypt');
+
+      await textbox(page, 'PassCode').fill('abc');
+      await button(page, 'Decrypt').click();
+      assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), checkMessage.passCode(3));
+      await announced(page);
+      assert.deepEqual(await seriousViolations(page), [], 'after a message');
+    }));
+});

@@ -9,6 +9,7 @@
 
 #include "app/dialog.h"
 #include "app/main_dialog.h"
+#include "platform/win32/accessible_names.h"
 #include "platform/win32/command_keys.h"
 #include "platform/win32/undoable_text.h"
 #include "resources/dialog_template.h"
@@ -51,6 +52,13 @@ class Win32DialogCloser final : public DialogCloser {
 };
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  // The boxes are named for screen readers while the dialog lives; what the dispatch
+  // answers stays as it is.
+  if (message == WM_INITDIALOG) {
+    GiveAccessibleNames(window);
+  } else if (message == WM_DESTROY) {
+    ClearAccessibleNames(window);
+  }
   Win32Dialog dialog(window);
   Win32DialogCloser closer(window);
   return MainDialogDispatch(dialog, closer, message, static_cast<std::uintptr_t>(wParam)) ? TRUE : FALSE;

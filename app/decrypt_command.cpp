@@ -7,7 +7,9 @@
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
 #include "resources/dialog_template.h"
+#include "runtime/bounded_text.h"
 #include "runtime/secure_fill.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine {
 
@@ -17,6 +19,31 @@ constexpr std::size_t DecryptBodyBufferSize = 30048;
 constexpr std::size_t DecryptPasteBufferSize = 30048;
 constexpr std::uint32_t DecryptPasteReadLimit = 30048;
 constexpr std::uint32_t DecryptBodyCapacity = 30047;
+
+// A final partial row takes 16 bytes all the same: the zeros behind the decoded
+// bytes, or what the decoder wrote for its last, incomplete group.
+std::uint32_t SplitIntoRows(const std::uint8_t* decoded, std::uint32_t decodedLength, BlockTable table) {
+  std::uint32_t rowCount = 0;
+  while (rowCount * BlockSize < decodedLength) {
+    std::memcpy(table[rowCount], decoded + rowCount * BlockSize, BlockSize);
+    ++rowCount;
+  }
+  return rowCount;
+}
+
+// Replaces the UTF-8 credential in its buffer by its Windows-1252 bytes, the rest of
+// the buffer zeroed. False, with the buffer left to the final wipe, when a character
+// has no Windows-1252 byte; *changed tells whether it held one beyond ASCII.
+bool CredentialToWindows1252(char* credential, std::size_t bufferSize, bool* changed) {
+  const std::size_t length = TextLength(credential);
+  std::size_t converted = 0;
+  if (Utf8ToWindows1252(credential, length, credential, length, &converted) != Windows1252Conversion::Converted) {
+    return false;
+  }
+  SecureZero(credential + converted, bufferSize - converted);
+  *changed = *changed || converted != length;
+  return true;
+}
 
 }  // namespace
 
@@ -29,8 +56,8 @@ CommandResult RunDecryptCommand(DialogInterface& dialog) {
   }
   char* body = buffers.buffer[FirstTextBuffer];
   char* paste = buffers.buffer[SecondTextBuffer];
-  const char* password = buffers.buffer[PasswordBuffer];
-  const char* passCode = buffers.buffer[PassCodeBuffer];
+  char* password = buffers.buffer[PasswordBuffer];
+  char* passCode = buffers.buffer[PassCodeBuffer];
   char* keyString = buffers.buffer[KeyStringBuffer];
 
   dialog.ReadText(ID_ENCRYPTED_TEXT, paste, DecryptPasteReadLimit);
@@ -41,16 +68,22 @@ CommandResult RunDecryptCommand(DialogInterface& dialog) {
   std::uint32_t decodedLength = 0;
   DecodeRadix64(body, decoded, &decodedLength);
 
-  // A final partial row takes 16 bytes all the same: the zeros behind the decoded
-  // bytes, or what the decoder wrote for its last, incomplete group.
-  std::uint32_t rowCount = 0;
-  while (rowCount * BlockSize < decodedLength) {
-    std::memcpy(buffers.table[rowCount], decoded + rowCount * BlockSize, BlockSize);
-    ++rowCount;
-  }
-
+  const std::uint32_t rowCount = SplitIntoRows(decoded, decodedLength, buffers.table);
   RemovePassCodeLayer(buffers.table, rowCount, password, passCode, keyString);
-  const int opened = OpenPasswordLayer(buffers.table, body, password, rowCount, DecryptBodyCapacity);
+  int opened = OpenPasswordLayer(buffers.table, body, password, rowCount, DecryptBodyCapacity);
+
+  // A block sealed on a Windows of an 8-bit code page carries the Windows-1252 bytes
+  // of its credentials. When they differ from the UTF-8 ones, the rows are split
+  // again from the decoded bytes, which nothing has changed, and opened once more;
+  // the body buffer then holds the second try's text or message.
+  bool changed = false;
+  if (opened != 0 && rowCount >= PasswordLayerMinimumRows &&
+      CredentialToWindows1252(password, PasswordBufferSize, &changed) &&
+      CredentialToWindows1252(passCode, PassCodeBufferSize, &changed) && changed) {
+    SplitIntoRows(decoded, decodedLength, buffers.table);
+    RemovePassCodeLayer(buffers.table, rowCount, password, passCode, keyString);
+    opened = OpenPasswordLayer(buffers.table, body, password, rowCount, DecryptBodyCapacity);
+  }
   dialog.ReplaceText(ID_PLAIN_TEXT, body);
 
   const CommandResult result = opened == 0                                ? CommandResult::Done

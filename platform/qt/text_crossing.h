@@ -16,7 +16,8 @@ std::uint32_t EncodeBoxText(QStringView text, char* destination, std::uint32_t c
 
 // Decodes the dialog's NUL-terminated bytes into a box's text, every CR LF, lone CR
 // or lone LF as '\n'. A text that is not valid UTF-8 (a text made on Windows in its
-// ANSI code page) is read as Windows-1252, so every byte stays a character.
+// ANSI code page) is read as Windows-1252 by the core, so every byte stays a
+// character.
 QString DecodeDialogText(const char* text);
 
 // Overwrites a string's characters when this string alone holds them; a string still

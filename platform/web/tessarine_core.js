@@ -1,8 +1,9 @@
 // The page's side of the WebAssembly core: the three dialog operations and the
 // random generator that the module imports, and the two commands it exports.
 // Box texts cross as UTF-8 bytes with every line break as CR LF, as the module's
-// commands count and read them; what comes back is shown with the box's own line
-// breaks, as Windows-1252 when it is not valid UTF-8. Runs in the page and in Node.
+// commands count and read them; what comes back is UTF-8 (the module reads a text
+// that is not UTF-8 as Windows-1252 before it hands it over) and is shown with the
+// box's own line breaks. Runs in the page and in Node.
 (function (global) {
   'use strict';
 
@@ -13,23 +14,7 @@
 
   const utf8Encoder = new TextEncoder();
   // A leading byte-order mark is part of the text: keep it.
-  const utf8Decoder = new TextDecoder('utf-8', { fatal: true, ignoreBOM: true });
-  // Windows-1252 at 0x80..0x9F; every other byte is its own code point. Written out
-  // because some TextDecoder builds (Node's) decode 'windows-1252' as Latin-1.
-  const ansiHighControls = [
-    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d,
-    0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a,
-    0x0153, 0x009d, 0x017e, 0x0178,
-  ];
-
-  function decodeAnsi(bytes) {
-    const units = Array.from(bytes, (byte) => (byte >= 0x80 && byte < 0xa0 ? ansiHighControls[byte - 0x80] : byte));
-    let text = '';
-    for (let start = 0; start < units.length; start += 4096) {
-      text += String.fromCharCode(...units.slice(start, start + 4096));
-    }
-    return text;
-  }
+  const utf8Decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 
   // The bytes the module sees for a box's value. The caller fills them with 0
   // when it is done with them.
@@ -39,13 +24,7 @@
 
   // The value a box shows for the module's bytes.
   function boxValue(bytes) {
-    let text;
-    try {
-      text = utf8Decoder.decode(bytes);
-    } catch (notUtf8) {
-      text = decodeAnsi(bytes);
-    }
-    return text.replace(/\r\n|\r/g, '\n');
+    return utf8Decoder.decode(bytes).replace(/\r\n|\r/g, '\n');
   }
 
   // dialog: { getText(controlId) -> string, setText(controlId, string) }.

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/dialog.h"
 #include "armor/radix64_alphabet.h"
+#include "runtime/text_encoding.h"
 
 #define TESSARINE_IMPORT(name) __attribute__((import_module("tessarine"), import_name(name)))
 #define TESSARINE_EXPORT(name) __attribute__((export_name(name)))
@@ -16,7 +17,7 @@ TESSARINE_IMPORT("dialog_text_length") std::uint32_t TessarineDialogTextLength(s
 // GetDlgItemTextA: at most readLimit - 1 bytes and a NUL into buffer; returns the bytes copied.
 TESSARINE_IMPORT("dialog_read_text")
 std::uint32_t TessarineDialogReadText(std::int32_t controlId, char* buffer, std::uint32_t readLimit);
-// SetDlgItemTextA: the NUL-terminated text replaces the box's content.
+// SetDlgItemTextA: the NUL-terminated UTF-8 text replaces the box's content.
 TESSARINE_IMPORT("dialog_replace_text") void TessarineDialogReplaceText(std::int32_t controlId, const char* text);
 }
 
@@ -32,7 +33,14 @@ class PageDialog : public DialogInterface {
     return TessarineDialogReadText(controlId, buffer, readLimit);
   }
 
-  void ReplaceText(int controlId, const char* text) override { TessarineDialogReplaceText(controlId, text); }
+  // A text that opens and is not valid UTF-8 reaches the page as its Windows-1252
+  // reading, converted here by the core, so the page only ever decodes UTF-8.
+  void ReplaceText(int controlId, const char* text) override { ShowAsUtf8(text, ReplaceBoxText, &controlId); }
+
+ private:
+  static void ReplaceBoxText(const char* utf8, void* controlId) {
+    TessarineDialogReplaceText(*static_cast<const int*>(controlId), utf8);
+  }
 };
 
 // Start-up of the module, run once by its initialisation export before any command:

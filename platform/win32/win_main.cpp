@@ -13,6 +13,7 @@
 #include "platform/win32/command_keys.h"
 #include "platform/win32/undoable_text.h"
 #include "resources/dialog_template.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine {
 
@@ -36,9 +37,30 @@ class Win32Dialog final : public DialogInterface {
     return GetDlgItemTextA(window_, controlId, buffer, static_cast<int>(readLimit));
   }
 
-  void ReplaceText(int controlId, const char* text) override { ReplaceTextUndoably(window_, controlId, text); }
+  // With UTF-8 as the process code page (the manifest's setting), a text that opens
+  // and is not valid UTF-8 was sealed from an 8-bit code page: it is shown as its
+  // Windows-1252 reading. A Windows that ignores the setting shows the bytes in its
+  // own code page, as before.
+  void ReplaceText(int controlId, const char* text) override {
+    Replacement replacement = {window_, controlId};
+    if (GetACP() == CP_UTF8) {
+      ShowAsUtf8(text, SetBoxText, &replacement);
+    } else {
+      SetBoxText(text, &replacement);
+    }
+  }
 
  private:
+  struct Replacement {
+    HWND window;
+    int controlId;
+  };
+
+  static void SetBoxText(const char* text, void* context) {
+    const auto* replacement = static_cast<const Replacement*>(context);
+    ReplaceTextUndoably(replacement->window, replacement->controlId, text);
+  }
+
   HWND window_;
 };
 

@@ -72,12 +72,18 @@ describe('blocks sealed natively open in the page core', () => {
     assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), checkMessage.encrypted(30001));
   });
 
-  test('bytes that are not UTF-8 are shown as Windows-1252', async () => {
-    const ansi = Buffer.from([0x43, 0x61, 0x66, 0xe9, 0x20, 0x80, 0x0d, 0x0a, 0x93, 0x71, 0x94]);
-    const { boxes, tessarine } = await pageCore();
-    boxes.setText(ids.ID_ENCRYPTED_TEXT, sealNative(ansi, password, passCode));
-    tessarine.decrypt();
-    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), 'Café €\n“q”');
+  test('bytes that are not UTF-8 are shown as Windows-1252, by the module', async () => {
+    const cases = [
+      [[0x43, 0x61, 0x66, 0xe9, 0x20, 0x80, 0x0d, 0x0a, 0x93, 0x71, 0x94], 'Café €\n“q”'],
+      [[0xc3, 0x28], 'Ã('],
+      [[0x81, 0x8d, 0x8f, 0x90, 0x9d], '\u0081\u008d\u008f\u0090\u009d'],
+    ];
+    for (const [bytes, shown] of cases) {
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_ENCRYPTED_TEXT, sealNative(Buffer.from(bytes), password, passCode));
+      tessarine.decrypt();
+      assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), shown);
+    }
   });
 
   test('a wrong PassCode or Password shows the altered message and no text', async () => {
@@ -232,7 +238,6 @@ test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.deepEqual(crlfBytes('a\nb\r\nc\rd'), Buffer.from('a\r\nb\r\nc\r\nd'));
   assert.equal(core.boxValue(Buffer.from('a\r\nb\rc\nd')), 'a\nb\nc\nd');
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
-  assert.equal(core.boxValue(Buffer.from([0xc3, 0x28])), 'Ã(');
 });
 
 test('the module exports the two commands and imports only the dialog and the generator', () => {

@@ -306,18 +306,18 @@ describe('the two commands', () => {
       { initScript: () => delete Crypto.prototype.getRandomValues },
     ));
 
-  test('text that is not UTF-8 is shown as the browser decodes Windows-1252', () =>
+  test('a block of Windows-1252 bytes opens as the browser decodes Windows-1252', () =>
     withPage(async (page) => {
-      const mismatches = await page.evaluate(() => {
-        const browser = new TextDecoder('windows-1252');
-        const found = [];
-        for (let byte = 0x80; byte < 0x100; byte += 1) {
-          const bytes = Uint8Array.of(0x41, byte);
-          if (TessarineCore.boxValue(bytes) !== browser.decode(bytes)) found.push(byte);
-        }
-        return found;
-      });
-      assert.deepEqual(mismatches, []);
+      const ansi = [0x41];
+      for (let byte = 0x80; byte < 0x100; byte += 1) ansi.push(byte);
+      await box(page, ids.ID_ENCRYPTED_TEXT).fill(sealNative(Buffer.from(ansi), samplePassword, samplePassCode));
+      await box(page, ids.ID_DECRYPT_BUTTON).click();
+      const expected = await page.evaluate(
+        (bytes) => new TextDecoder('windows-1252').decode(Uint8Array.from(bytes)),
+        ansi,
+      );
+      assert.equal(expected.length, ansi.length);
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), expected);
     }));
 });
 

@@ -47,6 +47,23 @@ std::string WindowsPath(const std::string& path) {
 // The build names the program by its Unix path.
 std::string ProgramPath() { return WindowsPath(TESSARINE_PROGRAM_PATH); }
 
+std::wstring WideFromUtf8(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Utf8FromWide(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
+
 DrivenDialog::~DrivenDialog() {
   ReleaseControlKey();
   if (process_.hProcess != nullptr) {
@@ -147,6 +164,23 @@ std::string DrivenDialog::Text(int controlId) {
   SendMessageTimeoutA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
                       MessageWaitMilliseconds, &copied);
   return std::string(buffer.data(), copied);
+}
+
+void DrivenDialog::TypeWide(int controlId, const std::wstring& text) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(Window(controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                      MessageWaitMilliseconds, &result);
+}
+
+std::wstring DrivenDialog::TextWide(int controlId) {
+  const HWND window = Window(controlId);
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, MessageWaitMilliseconds, &length);
+  std::vector<wchar_t> buffer(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
+                      MessageWaitMilliseconds, &copied);
+  return std::wstring(buffer.data(), copied);
 }
 
 void DrivenDialog::Click(int controlId) {

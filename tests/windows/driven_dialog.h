@@ -15,6 +15,10 @@ std::string WindowsPath(const std::string& path);
 // The Windows path of the tessarine.exe under test.
 std::string ProgramPath();
 
+// UTF-8 and UTF-16, as a Unicode keyboard or the clipboard hands text to a window.
+std::wstring WideFromUtf8(const std::string& text);
+std::string Utf8FromWide(const std::wstring& text);
+
 class DrivenDialog {
  public:
   DrivenDialog() = default;
@@ -33,6 +37,9 @@ class DrivenDialog {
   // for controlId 0.
   void Type(int controlId, const std::string& text);
   std::string Text(int controlId);
+  // The same through the wide messages: the box's characters as UTF-16.
+  void TypeWide(int controlId, const std::wstring& text);
+  std::wstring TextWide(int controlId);
 
   // BM_CLICK on a button: returns when the button's command has run.
   void Click(int controlId);

@@ -1,0 +1,58 @@
+// Texts between systems. The text of a block, the Password and the PassCode are
+// UTF-8 on every front end; a text that opens and is not valid UTF-8 was typed in an
+// 8-bit Windows code page and is read as Windows-1252, so that every byte stays a
+// character. The commands keep working on bytes: the front ends and the second try
+// at opening call these at their edges.
+#pragma once
+
+#include <cstddef>
+
+namespace tessarine {
+
+// The most UTF-8 bytes that one Windows-1252 byte becomes (the euro sign, the
+// quotation marks and the other letters at 0x80 to 0x9F take three).
+inline constexpr std::size_t Windows1252Utf8Growth = 3;
+
+// The length of the well-formed UTF-8 sequence that starts at text, with its code
+// point in *codePoint; 0 when there is none (RFC 3629: no overlong form, no
+// surrogate, nothing above U+10FFFF, no sequence cut short by the end). remaining
+// is at least 1.
+std::size_t DecodeUtf8Sequence(const char* text, std::size_t remaining, char32_t* codePoint);
+
+// Writes the UTF-8 form of a code point up to U+10FFFF, 1 to 4 bytes, when it fits
+// in capacity; returns its length either way.
+std::size_t EncodeUtf8(char32_t codePoint, char* destination, std::size_t capacity);
+
+// Whether the length bytes are valid UTF-8 throughout (RFC 3629). An empty text is.
+bool IsValidUtf8(const char* text, std::size_t length);
+
+// Converts length bytes of Windows-1252 to UTF-8, with the standard mapping: bytes
+// below 0x80 and from 0xA0 on are the code points of the same value, 0x80 to 0x9F
+// the code page's letters, and the five bytes it leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) the C1 controls U+0081, U+008D, U+008F, U+0090 and U+009D, as
+// Windows converts them. Writes the bytes that fit in capacity, no NUL, and returns
+// the length of the whole conversion: a capacity of 0 measures it.
+std::size_t Windows1252ToUtf8(const char* text, std::size_t length, char* destination, std::size_t capacity);
+
+enum class Windows1252Conversion {
+  Converted,         // *converted bytes of Windows-1252 are in destination
+  NotUtf8,           // the text is not valid UTF-8
+  NotRepresentable,  // a character has no Windows-1252 byte (日, an emoji, U+0080)
+  DoesNotFit,        // the conversion is longer than capacity
+};
+
+// Converts length bytes of UTF-8 to Windows-1252, the reverse of the mapping above.
+// No NUL is written. The result is never longer than the text, so destination may
+// be the text itself. On any result but Converted, *converted is 0 and what has
+// been written to destination is not a text; the caller wipes it as it would the
+// text.
+Windows1252Conversion Utf8ToWindows1252(const char* text, std::size_t length, char* destination, std::size_t capacity,
+                                        std::size_t* converted);
+
+// Hands a NUL-terminated text that is to be shown to show as UTF-8: the text itself
+// when it is valid UTF-8; otherwise its Windows-1252 reading, in a buffer of the
+// command heap that is wiped and released once show returns. When that buffer
+// cannot be had, show receives the text as it is.
+void ShowAsUtf8(const char* text, void (*show)(const char* utf8, void* context), void* context);
+
+}  // namespace tessarine

@@ -1,0 +1,214 @@
+#include "runtime/text_encoding.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/heap_recorder.h"
+#include "tests/support/test_support.h"
+
+namespace tessarine {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  return test::BytesToHex(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::string Bytes(std::string_view hex) {
+  const std::vector<std::uint8_t> bytes = test::HexToBytes(hex);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+struct Utf8Case {
+  const char* what;
+  const char* hex;
+  bool valid;
+};
+
+TEST(IsValidUtf8, FollowsRfc3629) {
+  const Utf8Case cases[] = {
+      {"empty", "", true},
+      {"ASCII", "48656c6c6f", true},
+      {"two-byte e acute", "c3a9", true},
+      {"three-byte euro sign", "e282ac", true},
+      {"four-byte emoji U+1F642", "f09f9982", true},
+      {"the last code point U+10FFFF", "f48fbfbf", true},
+      {"a byte-order mark", "efbbbf41", true},
+      {"U+0080, the first two-byte one", "c280", true},
+      {"Windows-1252 e acute alone", "636166e9", false},
+      {"a lone continuation byte", "80", false},
+      {"two-byte sequence cut short", "41c3", false},
+      {"four-byte sequence cut short", "f09f99", false},
+      {"lead byte followed by ASCII", "c341", false},
+      {"overlong NUL", "c080", false},
+      {"overlong slash in three bytes", "e080af", false},
+      {"overlong in four bytes", "f08082ac", false},
+      {"C1 lead, always overlong", "c1bf", false},
+      {"a high surrogate U+D800", "eda080", false},
+      {"a low surrogate U+DFFF", "edbfbf", false},
+      {"beyond U+10FFFF", "f4908080", false},
+      {"F5 never leads", "f5808080", false},
+      {"FF never appears", "41ff", false},
+      {"valid text, then one bad byte at the end", "c3a9c3a9e282ac93", false},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = Bytes(c.hex);
+    EXPECT_EQ(IsValidUtf8(bytes.data(), bytes.size()), c.valid) << c.what;
+  }
+}
+
+TEST(DecodeUtf8Sequence, GivesTheLengthAndTheCodePoint) {
+  const struct {
+    const char* hex;
+    std::size_t length;
+    char32_t codePoint;
+  } cases[] = {{"41", 1, 0x41}, {"c3a9", 2, 0xE9}, {"e282ac", 3, 0x20AC}, {"f09f9982", 4, 0x1F642}};
+  for (const auto& c : cases) {
+    const std::string bytes = Bytes(c.hex) + "z";
+    char32_t codePoint = 0;
+    EXPECT_EQ(DecodeUtf8Sequence(bytes.data(), bytes.size(), &codePoint), c.length) << c.hex;
+    EXPECT_EQ(codePoint, c.codePoint) << c.hex;
+    std::string encoded(4, '\0');
+    ASSERT_EQ(EncodeUtf8(c.codePoint, encoded.data(), encoded.size()), c.length);
+    EXPECT_EQ(Hex(encoded.substr(0, c.length)), c.hex);
+  }
+  char small[1] = {'x'};
+  EXPECT_EQ(EncodeUtf8(0x20AC, small, 1), 3u) << "measured, not written";
+  EXPECT_EQ(small[0], 'x');
+}
+
+// Windows-1252 at 0x80 to 0x9F in UTF-8, transcribed from the code page's standard
+// mapping; the five undefined bytes as the C1 controls of the same value.
+const char* const HighBytesInUtf8[32] = {
+    "e282ac", "c281",   "e2809a", "c692",   "e2809e", "e280a6", "e280a0", "e280a1",
+    "cb86",   "e280b0", "c5a0",   "e280b9", "c592",   "c28d",   "c5bd",   "c28f",
+    "c290",   "e28098", "e28099", "e2809c", "e2809d", "e280a2", "e28093", "e28094",
+    "cb9c",   "e284a2", "c5a1",   "e280ba", "c593",   "c29d",   "c5be",   "c5b8",
+};
+
+std::string ExpectedUtf8Of(unsigned byte) {
+  if (byte < 0x80) return std::string(1, static_cast<char>(byte));
+  if (byte < 0xA0) return Bytes(HighBytesInUtf8[byte - 0x80]);
+  // Latin-1 letters and signs: U+00A0 to U+00FF.
+  return std::string{static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
+}
+
+std::string ToUtf8(const std::string& text) {
+  std::string utf8(Windows1252ToUtf8(text.data(), text.size(), nullptr, 0), '\0');
+  EXPECT_EQ(Windows1252ToUtf8(text.data(), text.size(), utf8.data(), utf8.size()), utf8.size());
+  return utf8;
+}
+
+TEST(Windows1252ToUtf8, EveryByteBecomesItsCharacter) {
+  for (unsigned byte = 1; byte < 0x100; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    EXPECT_EQ(Hex(ToUtf8(one)), Hex(ExpectedUtf8Of(byte))) << "byte " << byte;
+  }
+}
+
+TEST(Windows1252ToUtf8, ConvertsAWholeTextAndMeasuresWithCapacityZero) {
+  const std::string ansi = Bytes("4772fcdf652c20636166e9208020937194" "0d0a81");
+  const std::string expected = "Gr\u00FC\u00DFe, caf\u00E9 \u20AC \u201Cq\u201D\r\n\xC2\x81";
+  EXPECT_EQ(Windows1252ToUtf8(ansi.data(), ansi.size(), nullptr, 0), expected.size());
+  EXPECT_EQ(ToUtf8(ansi), expected);
+  EXPECT_EQ(Windows1252ToUtf8("", 0, nullptr, 0), 0u);
+}
+
+TEST(Windows1252ToUtf8, WritesNothingPastItsCapacity) {
+  const std::string ansi = "a\x80" "b";
+  std::string utf8(8, 'x');
+  EXPECT_EQ(Windows1252ToUtf8(ansi.data(), ansi.size(), utf8.data(), 3), 5u);
+  EXPECT_EQ(utf8.substr(3), "xxxxx") << Hex(utf8);
+  EXPECT_EQ(utf8[0], 'a');
+}
+
+TEST(Utf8ToWindows1252, EveryWindows1252CharacterComesBackToItsByte) {
+  for (unsigned byte = 1; byte < 0x100; ++byte) {
+    const std::string utf8 = ExpectedUtf8Of(byte);
+    char converted[4] = {};
+    std::size_t length = 99;
+    ASSERT_EQ(Utf8ToWindows1252(utf8.data(), utf8.size(), converted, sizeof converted, &length),
+              Windows1252Conversion::Converted)
+        << "byte " << byte;
+    ASSERT_EQ(length, 1u);
+    EXPECT_EQ(static_cast<unsigned char>(converted[0]), byte);
+  }
+}
+
+TEST(Utf8ToWindows1252, ConvertsInPlace) {
+  std::string password = "P\u00E4sswo\u0308rd \u20AC\u2026";  // ö written as o and a combining diaeresis: not 1252
+  std::size_t length = 0;
+  EXPECT_EQ(Utf8ToWindows1252(password.data(), password.size(), password.data(), password.size(), &length),
+            Windows1252Conversion::NotRepresentable);
+  EXPECT_EQ(length, 0u);
+
+  std::string text = "P\u00E4ssw\u00F6rd \u20AC\u2026";
+  ASSERT_EQ(Utf8ToWindows1252(text.data(), text.size(), text.data(), text.size(), &length),
+            Windows1252Conversion::Converted);
+  EXPECT_EQ(Hex(text.substr(0, length)), "50e4737377f67264208085");
+}
+
+TEST(Utf8ToWindows1252, RefusesWhatTheCodePageCannotHold) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t capacity;
+    Windows1252Conversion result;
+  } cases[] = {
+      {"CJK", "\u65E5\u672C", 8, Windows1252Conversion::NotRepresentable},
+      {"an emoji", "ok \U0001F642", 8, Windows1252Conversion::NotRepresentable},
+      {"U+0080, whose byte is the euro sign's", "\xC2\x80", 8, Windows1252Conversion::NotRepresentable},
+      {"the bytes are Windows-1252 already", "caf\xE9", 8, Windows1252Conversion::NotUtf8},
+      {"one byte more than the room", "abc\u00E9", 3, Windows1252Conversion::DoesNotFit},
+      {"nothing to convert", "", 0, Windows1252Conversion::Converted},
+  };
+  for (const auto& c : cases) {
+    char destination[8] = {};
+    std::size_t length = 99;
+    EXPECT_EQ(Utf8ToWindows1252(c.text.data(), c.text.size(), destination, c.capacity, &length), c.result) << c.what;
+    EXPECT_EQ(length, 0u) << c.what;
+  }
+}
+
+struct Shown {
+  std::string text;
+  const char* pointer = nullptr;
+};
+
+void Record(const char* utf8, void* context) {
+  auto* shown = static_cast<Shown*>(context);
+  shown->text = utf8;
+  shown->pointer = utf8;
+}
+
+TEST(ShowAsUtf8, HandsUtf8OnAsItIsAndConvertsAnythingElseInAWipedBuffer) {
+  const char* utf8 = "Gr\u00FC\u00DFe \U0001F642";
+  Shown shown;
+  {
+    test::HeapRecorder heap;
+    ShowAsUtf8(utf8, Record, &shown);
+    EXPECT_TRUE(heap.Allocations().empty());
+  }
+  EXPECT_EQ(shown.pointer, utf8);
+
+  const char* ansi = "Gr\xFC\xDF" "e \x80";
+  test::HeapRecorder heap;
+  ShowAsUtf8(ansi, Record, &shown);
+  EXPECT_EQ(shown.text, "Gr\u00FC\u00DFe \u20AC");
+  ASSERT_EQ(heap.Releases().size(), 1u);
+  EXPECT_EQ(heap.Releases()[0].size, shown.text.size() + 1);
+  EXPECT_TRUE(heap.EveryWipedReleaseHoldsOnlyF());
+}
+
+TEST(ShowAsUtf8, WithoutMemoryShowsTheBytesAsTheyAre) {
+  const char* ansi = "caf\xE9";
+  Shown shown;
+  test::HeapRecorder heap;
+  heap.FailAllocation(1);
+  ShowAsUtf8(ansi, Record, &shown);
+  EXPECT_EQ(shown.pointer, ansi);
+}
+
+}  // namespace
+}  // namespace tessarine

@@ -81,6 +81,9 @@ class Parser {
     if (error_.empty() && parsed_.options.crlf && parsed_.options.action != CliAction::Decrypt) {
       error_ = "'--crlf' belongs to decrypt only: encrypt always seals CR LF line breaks";
     }
+    if (error_.empty() && parsed_.options.raw && parsed_.options.action != CliAction::Decrypt) {
+      error_ = "'--raw' belongs to decrypt only: it writes the opened bytes as they were sealed";
+    }
     if (error_.empty()) {
       CheckStandardInputIsFree();
     }
@@ -115,9 +118,13 @@ class Parser {
       parsed_.options.crlf = true;
       return index;
     }
+    if (argument == "--raw") {
+      parsed_.options.raw = true;
+      return index;
+    }
     const std::string_view name = argument.substr(0, argument.find('='));
-    if (name == "--crlf") {
-      error_ = "'--crlf' takes no value";
+    if (name == "--crlf" || name == "--raw") {
+      error_ = "'" + std::string(name) + "' takes no value";
       return index;
     }
     for (const CredentialFlag& flag : CredentialFlags) {

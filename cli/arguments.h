@@ -22,6 +22,7 @@ struct CliOptions {
   CredentialOption password;
   CredentialOption passCode;
   bool crlf = false;
+  bool raw = false;  // decrypt: the opened bytes exactly as sealed
 };
 
 struct ParsedArguments {

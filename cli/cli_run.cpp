@@ -16,6 +16,7 @@
 #include "cli/pasted_block.h"
 #include "cli/secret_text.h"
 #include "resources/dialog_template.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine::cli {
 
@@ -32,7 +33,7 @@ constexpr char HelpText[] =
     "characters) and a PassCode (4 characters). The text comes from FILE, or from\n"
     "standard input when FILE is missing or \"-\"; the result goes to standard output.\n"
     "Decrypt also finds the armored text inside a longer one, such as a mail reply\n"
-    "with \"> \" quoting.\n"
+    "with \"> \" quoting, and opens a body pasted without its dashed lines.\n"
     "\n"
     "Credentials are never taken from the command line. Without these options the\n"
     "program asks for them on the terminal, the Password twice for encrypt:\n"
@@ -43,11 +44,14 @@ constexpr char HelpText[] =
     "\n"
     "Other options:\n"
     "  --crlf                decrypt: write CR LF line breaks\n"
+    "  --raw                 decrypt: write the opened bytes exactly as sealed\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
     "The text is sealed with CR LF line breaks, as the window seals it; decrypt\n"
-    "writes the platform's line breaks unless --crlf is given.\n"
+    "writes the platform's line breaks unless --crlf is given. Decrypt writes\n"
+    "UTF-8: a text sealed in an 8-bit Windows code page is read as Windows-1252.\n"
+    "With --raw it writes the bytes as they were sealed, CR LF included.\n"
     "\n"
     "Exit status:\n"
     "  0  done\n"
@@ -62,6 +66,9 @@ constexpr char HelpText[] =
     "  tessarine-cli decrypt --password-file pw --passcode-file pc block.txt\n";
 
 constexpr char VersionText[] = "tessarine-cli " TESSARINE_VERSION "\n";
+
+constexpr char NoArmoredTextMessage[] =
+    "no armored text found: no line of the input is the dashed rule line that begins one";
 
 class CliRun {
  public:
@@ -79,7 +86,8 @@ class CliRun {
     }
     if (result != CommandResult::Done) {
       const SecretText& resultBox = *dialog_.Box(encrypt ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT);
-      Error(FoldMessage(resultBox.Data()));
+      Error(result == CommandResult::TooShort && !ruleLineFound_ ? std::string(NoArmoredTextMessage)
+                                                                 : FoldMessage(resultBox.Data()));
       return ExitCodeOf(result);
     }
     return encrypt ? WriteArmoredText() : WriteOpenedText();
@@ -145,10 +153,14 @@ class CliRun {
     } else {
       switch (RebuildPastedBlock(input_.Data(), input_.Size(), *dialog_.Box(ID_ENCRYPTED_TEXT))) {
         case PastedBlock::Found:
+          ruleLineFound_ = true;
           break;
         case PastedBlock::NoRuleLine:
-          return Fail(ExitTooShort,
-                      "no armored text found: no line of the input is the dashed rule line that begins one");
+          // The window's own extraction reads it as it stands, a body pasted alone.
+          if (!dialog_.Box(ID_ENCRYPTED_TEXT)->Assign(input_.Data(), input_.Size())) {
+            return OutOfMemory();
+          }
+          break;
         case PastedBlock::OutOfMemory:
           return OutOfMemory();
       }
@@ -171,14 +183,31 @@ class CliRun {
     return Write(armored.Data(), armored.Size());
   }
 
+  // UTF-8 with the chosen line breaks: an opened text that is not UTF-8 is read as
+  // Windows-1252, as every window shows it. --raw writes the bytes as sealed.
   int WriteOpenedText() {
     const SecretText& opened = *dialog_.Box(ID_PLAIN_TEXT);
-    SecretText converted;
-    if (!ConvertCrLfTo(opened.Data(), opened.Size(), options_.crlf ? "\r\n" : PlatformLineBreak(), converted)) {
+    if (options_.raw) {
+      return Write(opened.Data(), opened.Size());
+    }
+    LineBreakConversion conversion{options_.crlf ? "\r\n" : PlatformLineBreak(), {}, true};
+    ShowAsUtf8(opened.Data(), ConvertLineBreaks, &conversion);
+    if (!conversion.complete) {
       OutOfMemory();
       return exitCode_;
     }
-    return Write(converted.Data(), converted.Size());
+    return Write(conversion.converted.Data(), conversion.converted.Size());
+  }
+
+  struct LineBreakConversion {
+    const char* lineBreak;
+    SecretText converted;
+    bool complete;
+  };
+
+  static void ConvertLineBreaks(const char* utf8, void* context) {
+    auto* conversion = static_cast<LineBreakConversion*>(context);
+    conversion->complete = ConvertCrLfTo(utf8, std::strlen(utf8), conversion->lineBreak, conversion->converted);
   }
 
   int Write(const char* bytes, std::size_t count) {
@@ -208,6 +237,7 @@ class CliRun {
   const CliStreams& streams_;
   CliDialog dialog_;
   SecretText input_;
+  bool ruleLineFound_ = false;
   int exitCode_ = ExitDone;
 };
 

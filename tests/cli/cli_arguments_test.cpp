@@ -26,6 +26,8 @@ TEST(Arguments, CommandFileAndCredentialSources) {
   EXPECT_EQ(parsed.options.passCode.from, CredentialFrom::Descriptor);
   EXPECT_EQ(parsed.options.passCode.descriptor, 5);
   EXPECT_TRUE(parsed.options.crlf);
+  EXPECT_FALSE(parsed.options.raw);
+  EXPECT_TRUE(Parse({"decrypt", "--raw"}).options.raw);
 }
 
 TEST(Arguments, DefaultsAreStandardInputAndTheTerminal) {
@@ -37,6 +39,7 @@ TEST(Arguments, DefaultsAreStandardInputAndTheTerminal) {
     EXPECT_EQ(parsed.options.password.from, CredentialFrom::Terminal);
     EXPECT_EQ(parsed.options.passCode.from, CredentialFrom::Terminal);
     EXPECT_FALSE(parsed.options.crlf);
+    EXPECT_FALSE(parsed.options.raw);
   }
 }
 
@@ -96,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrors, ::testing::Values(
     UsageCase{"two files", {"encrypt", "a.txt", "b.txt"}, "more than one FILE", "b.txt"},
     UsageCase{"--crlf with encrypt", {"encrypt", "--crlf"}, "'--crlf' belongs to decrypt", nullptr},
     UsageCase{"--crlf with a value", {"decrypt", "--crlf=yes"}, "'--crlf' takes no value", nullptr},
+    UsageCase{"--raw with encrypt", {"encrypt", "--raw"}, "'--raw' belongs to decrypt", nullptr},
+    UsageCase{"--raw with a value", {"decrypt", "--raw=1"}, "'--raw' takes no value", nullptr},
     UsageCase{"a credential on standard input, which carries the text", {"decrypt", "--password-fd", "0"},
               "descriptor 0", nullptr}));
 

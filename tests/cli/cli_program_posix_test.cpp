@@ -195,6 +195,79 @@ TEST_F(WithTheWindow, ABlockMadeInTheWindowOpensHereByteForByte) {
   EXPECT_EQ(lf.output, "Dear Ann,\n\n\tthe key is under the mat.\n");
 }
 
+// Shapes a block takes on its way that the window opens as they are: its line
+// breaks cut to CRs (tr -d '\n'), a space or a tab behind the first rule line
+// (sed '1s/\r$/ \r/'), and the body lines alone, without the frame (sed -n 2,4p).
+TEST_F(WithTheWindow, EveryShapeOfABlockThatTheWindowOpensOpensHereToo) {
+  const std::string armored = Encrypt("Hello");
+  const std::size_t firstBreak = armored.find("\r\n");
+  std::string crOnly;
+  for (const char ch : armored) {
+    if (ch != '\n') crOnly += ch;
+  }
+  std::string bodyLines = armored.substr(firstBreak + 2);
+  bodyLines = bodyLines.substr(0, bodyLines.find(RuleLine));
+  const struct {
+    const char* what;
+    std::string paste;
+  } shapes[] = {
+      {"CR-only line breaks", crOnly},
+      {"a space behind the first rule line", armored.substr(0, firstBreak) + " " + armored.substr(firstBreak)},
+      {"a tab behind the first rule line", armored.substr(0, firstBreak) + "\t" + armored.substr(firstBreak)},
+      {"the body lines alone", bodyLines},
+      {"the body lines alone, LF line breaks", WithLf(bodyLines)},
+  };
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    dialog_.Type(ID_ENCRYPTED_TEXT, shape.paste);
+    ASSERT_EQ(RunDecryptCommand(dialog_), CommandResult::Done) << "the window opens it";
+    const ProgramResult opened = Run(Command("decrypt", shape.paste));
+    EXPECT_EQ(opened.exitCode, 0) << opened.error;
+    EXPECT_EQ(opened.output, "Hello");
+  }
+}
+
+// A text sealed from the bytes of an 8-bit Windows code page, as the Windows program
+// sealed it before UTF-8 was its code page.
+TEST_F(WithTheWindow, AnEightBitTextIsWrittenAsUtf8AndWithRawAsSealed) {
+  const std::string ansi = "Gr\xFC\xDF" "e \x93" "caf\xE9\x94\r\n\x80 5\r\n";
+  dialog_.Type(ID_PLAIN_TEXT, ansi);
+  ASSERT_EQ(RunEncryptCommand(dialog_), CommandResult::Done);
+  const std::string armored = dialog_.Text(ID_ENCRYPTED_TEXT);
+
+  const ProgramResult utf8 = Run(Command("decrypt", armored));
+  EXPECT_EQ(utf8.exitCode, 0) << utf8.error;
+  EXPECT_EQ(utf8.output, "Gr\u00FC\u00DFe \u201Ccaf\u00E9\u201D\n\u20AC 5\n");
+
+  ProgramRun crlf = Command("decrypt", armored);
+  crlf.arguments.push_back("--crlf");
+  EXPECT_EQ(Run(crlf).output, "Gr\u00FC\u00DFe \u201Ccaf\u00E9\u201D\r\n\u20AC 5\r\n");
+
+  ProgramRun raw = Command("decrypt", armored);
+  raw.arguments.push_back("--raw");
+  const ProgramResult exact = Run(raw);
+  EXPECT_EQ(exact.exitCode, 0) << exact.error;
+  EXPECT_EQ(exact.output, ansi);
+
+  // A UTF-8 text is written as it is, and --raw keeps its CR LF.
+  const std::string text = "K\u00F6ln \u65E5\u672C \U0001F642\n";
+  const std::string sealed = Encrypt(text);
+  EXPECT_EQ(Run(Command("decrypt", sealed)).output, text);
+  ProgramRun rawUtf8 = Command("decrypt", sealed);
+  rawUtf8.arguments.push_back("--raw");
+  EXPECT_EQ(Run(rawUtf8).output, WithCrLf(text));
+}
+
+TEST_F(WithTheWindow, AUtf8PasswordFileOpensABlockSealedWithItsWindows1252Bytes) {
+  dialog_.Type(ID_PASSWORD, "P\xE4ssw\xF6rd \x80");
+  dialog_.Type(ID_PLAIN_TEXT, "from an older Windows");
+  ASSERT_EQ(RunEncryptCommand(dialog_), CommandResult::Done);
+  const ProgramResult opened = Run(Command("decrypt", dialog_.Text(ID_ENCRYPTED_TEXT), Sources::Files,
+                                           Input::StandardInput, "P\u00E4ssw\u00F6rd \u20AC"));
+  EXPECT_EQ(opened.exitCode, 0) << opened.error;
+  EXPECT_EQ(opened.output, "from an older Windows");
+}
+
 // Each line of the text with the marker before it, the CRs gone as a mail program
 // drops them.
 std::string QuotedLines(const std::string& marker, const std::string& text) {
@@ -279,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Decrypt, Failures, ::testing::Values(
     FailureCase{"no rule line at all", "decrypt", "just some words\nand more\n", Password, PassCode, 4,
                 "no armored text found: no line of the input is the dashed rule line that begins one"},
-    FailureCase{"empty input", "decrypt", "", Password, PassCode, 4,
-                "no armored text found: no line of the input is the dashed rule line that begins one"},
+    FailureCase{"empty input, measured as the window measures it", "decrypt", "", Password, PassCode, 2,
+                "Encrypted-Text contains 0 Characters. Encrypted-Text must be between 1 and 30000 characters."},
     FailureCase{"too short", "decrypt", RuleLine + "\nAbCdEfGh.\n" + RuleLine + "\n" + NameLine + "\n", Password,
                 PassCode, 4, "The Encrypted-Text is too short."},
     FailureCase{"over 30000 from the rule line on", "decrypt", RuleLine + "\n" + std::string(29927, 'A') + "\n",
@@ -372,7 +445,8 @@ TEST_F(Program, HelpAndVersion) {
   EXPECT_EQ(shown.exitCode, 0);
   EXPECT_EQ(shown.error, "");
   EXPECT_EQ(shown.output.rfind("Usage: tessarine-cli encrypt [OPTION]... [FILE]\n", 0), 0u) << shown.output;
-  for (const char* named : {"--password-file", "--passcode-file", "--password-fd", "--passcode-fd", "--crlf"}) {
+  for (const char* named :
+       {"--password-file", "--passcode-file", "--password-fd", "--passcode-fd", "--crlf", "--raw"}) {
     EXPECT_NE(shown.output.find(named), std::string::npos) << named;
   }
 

@@ -147,14 +147,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pasted, ::testing::Values(
     PastedCase{"text after it is kept", Lines(BlockLines, "\n") + "\nThanks!\n-- \nA signature",
                Window + "\r\nThanks!\r\n-- \r\nA signature"},
     PastedCase{"the first of two rule lines starts it", "x\n" + Rule + "\n" + Rule, Rule + "\r\n" + Rule},
-    PastedCase{"a rule line at the very end, without a line break", "words\n" + Rule, Rule}));
+    PastedCase{"a rule line at the very end, without a line break", "words\n" + Rule, Rule},
+    PastedCase{"CR-only line breaks", Lines(BlockLines, "\r"), Window},
+    PastedCase{"mixed line breaks, a blank line from CR CR LF",
+               Rule + "\r" + Body1 + "\n" + Body2 + "\r\r\n" + Rule + "\r\n" + Name,
+               Rule + "\r\n" + Body1 + "\r\n" + Body2 + "\r\n\r\n" + Rule + "\r\n" + Name},
+    PastedCase{"spaces and tabs behind the rule line's dashes are dropped",
+               "> " + Rule + " \t \n> " + Body1 + "\n> " + Body2 + "\n> " + Rule + "\t\n> " + Name + "\n",
+               Rule + "\r\n" + Body1 + "\r\n" + Body2 + "\r\n" + Rule + "\t\r\n" + Name + "\r\n"}));
 
 TEST(Pasted, WithoutARuleLineNothingIsFound) {
   const std::string cases[] = {
       "",
       "no armor here\n",
       Body1 + Body2,                              // a body alone
-      Rule + " \n" + Body1,                       // a space behind the dashes
+      Rule + " x\n" + Body1,                      // a word behind the dashes
       " " + Rule + "\n",                          // a space before them
       Rule.substr(2) + "\n",                      // one dash short
       "> -" + Rule.substr(1, Rule.size() - 3) + "\n",  // still one dash short once unquoted

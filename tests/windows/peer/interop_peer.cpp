@@ -1,7 +1,9 @@
 // The Linux side of the interop check: seals or opens one text with the core's own
 // commands on an in-memory dialog that starts with the template's texts.
-//   tessarine_interop_peer seal|open INPUT OUTPUT
+//   tessarine_interop_peer seal|open INPUT OUTPUT [PASSWORD_FILE PASSCODE_FILE]
 // seal: INPUT is the text, OUTPUT receives the armored text; open: the other way.
+// The credentials are the bytes of the first lines of their files; without them the
+// sample credentials stay.
 // Exits 0 when the command ended with its result, 1 otherwise; prints no text.
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,8 @@
 #include "tests/support/memory_dialog.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "seal") != 0 && std::strcmp(argv[1], "open") != 0)) {
-    std::fprintf(stderr, "usage: %s seal|open INPUT OUTPUT\n", argv[0]);
+  if ((argc != 4 && argc != 6) || (std::strcmp(argv[1], "seal") != 0 && std::strcmp(argv[1], "open") != 0)) {
+    std::fprintf(stderr, "usage: %s seal|open INPUT OUTPUT [PASSWORD_FILE PASSCODE_FILE]\n", argv[0]);
     return 2;
   }
   const bool seal = std::strcmp(argv[1], "seal") == 0;
@@ -28,6 +30,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   dialog.Type(inputBox, input);
+  for (int credential = 0; argc == 6 && credential < 2; ++credential) {
+    std::string line;
+    if (!tessarine::test::ReadFileBytes(argv[4 + credential], line)) {
+      std::fprintf(stderr, "cannot read %s\n", argv[4 + credential]);
+      return 2;
+    }
+    line = line.substr(0, line.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    dialog.Type(credential == 0 ? ID_PASSWORD : ID_PASSCODE, line);
+  }
   tessarine::InstallRadix64Alphabet();
   const tessarine::CommandResult result =
       seal ? tessarine::RunEncryptCommand(dialog) : tessarine::RunDecryptCommand(dialog);

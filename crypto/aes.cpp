@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#include "crypto/block_xor.h"
+#include "crypto/engine_table.h"
+
 namespace tessarine {
 
 namespace {
@@ -180,7 +183,7 @@ inline std::uint32_t InvMixWord(std::uint32_t t) {
 
 }  // namespace
 
-int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
+int portable::AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
   std::int32_t rounds;
   switch (keyBits) {
     case 128:
@@ -293,7 +296,7 @@ int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits
   b1 ^= R[2][Byte2(a3)];                                              \
   b2 ^= R[3][Byte3(a3)]
 
-void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
+void portable::AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
   // The four tables indexed through their one array: a single base register
   // reaches all of them, which leaves registers for the state.
   const auto& F = AesForwardTables;
@@ -337,7 +340,7 @@ void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], st
   StoreBigEndian(output + 12, s3);
 }
 
-void AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
+void portable::AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
   const auto& R = AesReverseTables;
   const std::uint32_t* IS = AesReverseSbox;
   const std::uint32_t* d = context.decryptRoundKeys;
@@ -381,5 +384,53 @@ void AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], st
 
 #undef TESSARINE_AES_DECRYPT_ROUND
 #undef TESSARINE_AES_ENCRYPT_ROUND
+
+// CBC over the single blocks: the chaining XOR, then the block in place.
+void portable::AesCbcEncrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                             std::uint8_t* output, std::size_t blocks) {
+  const std::uint8_t* previous = chain;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    std::uint8_t* block = output + 16 * i;
+    if (block != input + 16 * i) std::memcpy(block, input + 16 * i, 16);
+    XorBlock(block, previous);
+    portable::AesEncryptBlock(context, block, block);
+    previous = block;
+  }
+  if (blocks > 0) std::memcpy(chain, previous, 16);
+}
+
+void portable::AesCbcDecrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                             std::uint8_t* output, std::size_t blocks) {
+  std::uint8_t ciphertext[16];
+  for (std::size_t i = 0; i < blocks; ++i) {
+    // Kept before the block is written: output may be input.
+    std::memcpy(ciphertext, input + 16 * i, 16);
+    portable::AesDecryptBlock(context, ciphertext, output + 16 * i);
+    XorBlock(output + 16 * i, chain);
+    std::memcpy(chain, ciphertext, 16);
+  }
+}
+
+int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
+  return ActiveAesEngine().setKey(context, key, keyBits);
+}
+
+void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
+  ActiveAesEngine().encryptBlock(context, input, output);
+}
+
+void AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
+  ActiveAesEngine().decryptBlock(context, input, output);
+}
+
+void AesCbcEncrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                   std::uint8_t* output, std::size_t blocks) {
+  ActiveAesEngine().cbcEncrypt(context, chain, input, output, blocks);
+}
+
+void AesCbcDecrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                   std::uint8_t* output, std::size_t blocks) {
+  ActiveAesEngine().cbcDecrypt(context, chain, input, output, blocks);
+}
 
 }  // namespace tessarine

@@ -1,10 +1,13 @@
 // Table-driven AES (FIPS-197) for 128-, 192- and 256-bit keys, one block at a time,
 // with the equivalent inverse cipher of FIPS-197 section 5.3.5 for decryption.
 //
-// This implementation uses 4 KB lookup tables indexed by secret data and is NOT
-// constant-time: its memory access pattern depends on the key and the data.
+// The portable engine uses 4 KB lookup tables indexed by secret data and is NOT
+// constant-time: its memory access pattern depends on the key and the data. Where
+// the processor has AES-NI the same names run on it instead (engine_choice.h), with
+// the same results and the same context, and without tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tessarine {
@@ -33,5 +36,13 @@ int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits
 // One block; output may be the same area as input.
 void AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]);
 void AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]);
+
+// CBC (NIST SP 800-38A) over whole blocks: chain holds the chaining value on entry
+// and the last ciphertext block on return, so one chain may be fed in several calls.
+// output may be the same area as input, not a partly overlapping one.
+void AesCbcEncrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                   std::uint8_t* output, std::size_t blocks);
+void AesCbcDecrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                   std::uint8_t* output, std::size_t blocks);
 
 }  // namespace tessarine

@@ -1,5 +1,6 @@
 #include "crypto/aes256_compact.h"
 
+#include "crypto/engine_table.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine {
@@ -198,7 +199,7 @@ inline void AddRoundKeyCopy(std::uint8_t s[kBlockBytes], const std::uint8_t sour
 
 }  // namespace
 
-void Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
+void portable::Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
   for (int i = 0; i < kKeyBytes; ++i) {
     context.encryptionKey[i] = key[i];
     context.decryptionKey[i] = key[i];
@@ -207,7 +208,7 @@ void Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
   for (int step = 0; step < kExpansionSteps; ++step) ExpandKeyForward(context.decryptionKey, rcon);
 }
 
-void Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
+void portable::Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   std::uint8_t* const key = context.workingKey;
   std::uint8_t s[kBlockBytes];
   std::uint8_t t[kBlockBytes];
@@ -228,7 +229,7 @@ void Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   EncryptFinalRound(t, key, block);
 }
 
-void Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
+void portable::Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   std::uint8_t* const key = context.workingKey;
   std::uint8_t s[kBlockBytes];
   std::uint8_t t[kBlockBytes];
@@ -246,6 +247,18 @@ void Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   ExpandKeyBackward(key, rcon);
   DecryptRound(t, key + kBlockBytes, s);
   DecryptFinalRound(s, key, block);
+}
+
+void Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
+  ActiveAesEngine().compactInit(context, key);
+}
+
+void Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
+  ActiveAesEngine().compactEncrypt(context, block);
+}
+
+void Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
+  ActiveAesEngine().compactDecrypt(context, block);
 }
 
 void Aes256Done(CompactAes256Context& context) { SecureZero(&context, sizeof context); }

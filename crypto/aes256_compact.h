@@ -1,7 +1,9 @@
 // Compact AES-256 (FIPS-197, Nk = 8, Nr = 14): byte-oriented, no stored key
 // schedule. Every block operation derives its round keys on the fly, two at a time,
 // in workingKey; multiplication in GF(2^8) uses xtime alone. Its only tables are
-// the S-box and the inverse S-box.
+// the S-box and the inverse S-box, indexed by secret bytes: NOT constant-time. Where
+// the processor has AES-NI the same names run on it instead (engine_choice.h): the
+// same context, the same workingKey afterwards, the same blocks, and no table.
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,19 @@
 // The random source's platform steps on Linux: getrandom(2), which draws from the
-// kernel's cryptographic generator and needs no handle.
+// kernel's cryptographic generator and needs no handle. The bytes of many fills come
+// from one call (random_pool.h).
 #include <sys/random.h>
 
 #include <cerrno>
 
+#include "crypto/random_pool.h"
 #include "crypto/random_source.h"
 
 namespace tessarine {
 
 namespace {
+
+// One open source at a time per thread; the pool is emptied when it opens and closes.
+thread_local RandomPool pool = {{}, sizeof pool.bytes};
 
 RandomAcquireResult LinuxAcquire(std::uintptr_t* handle, bool) {
   // Probe once so that a kernel without getrandom fails at acquisition, as a
@@ -22,14 +27,16 @@ RandomAcquireResult LinuxAcquire(std::uintptr_t* handle, bool) {
     return RandomAcquireResult::Failed;
   }
   probe = 0;
+  RandomPoolReset(pool);
   *handle = 1;
   return RandomAcquireResult::Acquired;
 }
 
-bool LinuxFill(std::uintptr_t, std::uint8_t bytes[32]) {
+// A request above 256 bytes may be cut short by a signal; the rest is asked for again.
+bool GetRandomBytes(std::uint8_t* bytes, std::size_t length) {
   std::size_t filled = 0;
-  while (filled < 32) {
-    const ssize_t got = getrandom(bytes + filled, 32 - filled, 0);
+  while (filled < length) {
+    const ssize_t got = getrandom(bytes + filled, length - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -39,7 +46,9 @@ bool LinuxFill(std::uintptr_t, std::uint8_t bytes[32]) {
   return true;
 }
 
-void LinuxRelease(std::uintptr_t) {}
+bool LinuxFill(std::uintptr_t, std::uint8_t bytes[32]) { return RandomPoolTake(pool, bytes, GetRandomBytes); }
+
+void LinuxRelease(std::uintptr_t) { RandomPoolReset(pool); }
 
 const RandomPlatform linuxPlatform = {LinuxAcquire, LinuxFill, LinuxRelease};
 

@@ -1,21 +1,25 @@
 // The random source's platform steps on Windows: a CryptoAPI provider of the full
-// RSA type, acquired for random generation only (no key container is opened).
+// RSA type, acquired for random generation only (no key container is opened). The
+// bytes of many fills come from one CryptGenRandom call (random_pool.h).
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <wincrypt.h>
 
+#include "crypto/random_pool.h"
 #include "crypto/random_source.h"
 
 namespace tessarine {
 
 namespace {
 
-constexpr DWORD RandomDrawLength = 32;
+// One open source at a time per thread; the pool is emptied when it opens and closes.
+thread_local RandomPool pool = {{}, sizeof pool.bytes};
 
 RandomAcquireResult Win32Acquire(std::uintptr_t* handle, bool newKeyset) {
   HCRYPTPROV provider = 0;
   const DWORD flags = newKeyset ? (CRYPT_VERIFYCONTEXT | CRYPT_NEWKEYSET) : CRYPT_VERIFYCONTEXT;
   if (CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, flags)) {
+    RandomPoolReset(pool);
     *handle = static_cast<std::uintptr_t>(provider);
     return RandomAcquireResult::Acquired;
   }
@@ -24,10 +28,15 @@ RandomAcquireResult Win32Acquire(std::uintptr_t* handle, bool newKeyset) {
 }
 
 bool Win32Fill(std::uintptr_t handle, std::uint8_t bytes[32]) {
-  return CryptGenRandom(static_cast<HCRYPTPROV>(handle), RandomDrawLength, bytes) != 0;
+  return RandomPoolTake(pool, bytes, [handle](std::uint8_t* poolBytes, std::size_t length) {
+    return CryptGenRandom(static_cast<HCRYPTPROV>(handle), static_cast<DWORD>(length), poolBytes) != 0;
+  });
 }
 
-void Win32Release(std::uintptr_t handle) { CryptReleaseContext(static_cast<HCRYPTPROV>(handle), 0); }
+void Win32Release(std::uintptr_t handle) {
+  RandomPoolReset(pool);
+  CryptReleaseContext(static_cast<HCRYPTPROV>(handle), 0);
+}
 
 const RandomPlatform win32Platform = {Win32Acquire, Win32Fill, Win32Release};
 

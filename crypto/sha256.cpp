@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "crypto/engine_table.h"
+
 namespace tessarine {
 
 const std::uint8_t Sha256Padding[64] = {0x80};
@@ -99,14 +101,15 @@ namespace {
 // to a block, and length is at least fill.
 [[gnu::noinline]] void AbsorbBlocks(Sha256Context& context, const std::uint8_t* input, std::uint32_t length,
                                     std::uint32_t left, std::uint32_t fill) {
+  const auto compress = ActiveSha256Engine().compress;
   if (left != 0) {
     std::memcpy(context.buffer + left, input, fill);
-    Sha256Compress(context, context.buffer);
+    compress(context, context.buffer);
     input += fill;
     length -= fill;
   }
   while (length >= Sha256BlockSize) {
-    Sha256Compress(context, input);
+    compress(context, input);
     input += Sha256BlockSize;
     length -= Sha256BlockSize;
   }
@@ -164,6 +167,11 @@ void Sha256Finish(Sha256Context& context, std::uint8_t digest[32]) {
 }
 
 void Sha256Compress(Sha256Context& context, const std::uint8_t block[64]) {
+  ActiveSha256Engine().compress(context, block);
+}
+
+// The portable compression: FIPS 180-2 section 6.2.2 in plain integer code.
+void portable::Sha256Compress(Sha256Context& context, const std::uint8_t block[64]) {
   std::uint32_t w[16];
   std::uint32_t a = context.state[0];
   std::uint32_t b = context.state[1];

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "crypto/aes.h"
-#include "crypto/block_xor.h"
 #include "crypto/constant_time.h"
 #include "crypto/hmac_sha256.h"
 #include "crypto/random_source.h"
@@ -19,6 +18,9 @@ constexpr std::int32_t PasswordLayerKeyBits = 256;
 constexpr std::uint32_t KeyBlockSize = 48;
 constexpr std::uint32_t KeyBlockRows = 3;
 constexpr std::uint32_t FirstBodyRow = 4;
+// Body rows opened together: the HMAC takes their ciphertext in one run, and the
+// cipher decrypts them side by side.
+constexpr std::uint32_t OpenBatchRows = 8;
 
 // The one text cursor of the program; only the sealing layer reads through it.
 std::uint32_t textChunkCursor = 0;
@@ -94,11 +96,8 @@ std::uint32_t SealPasswordLayerWithValues(const char* text, BlockTable table, co
 
   std::memcpy(chain, values.headerIv, BlockSize);
   for (std::uint32_t j = 0; j < KeyBlockRows; ++j) {
-    std::memcpy(work, keyBlock + j * BlockSize, BlockSize);
-    XorBlock(work, chain);
-    AesEncryptBlock(aes, work, work);
+    AesCbcEncrypt(aes, chain, keyBlock + j * BlockSize, work, 1);
     std::memcpy(table[1 + j], work, BlockSize);
-    std::memcpy(chain, work, BlockSize);
   }
 
   std::memcpy(chain, keyBlock, BlockSize);
@@ -114,11 +113,9 @@ std::uint32_t SealPasswordLayerWithValues(const char* text, BlockTable table, co
   ReadTextChunk(text, chunk, 0, 1);
   std::uint32_t row = FirstBodyRow;
   while (ReadTextChunk(text, chunk, BlockSize, 0) > 0) {
-    XorBlock(work, chain);
-    AesEncryptBlock(aes, work, work);
+    AesCbcEncrypt(aes, chain, work, work, 1);
     HmacSha256Update(hmac, work, BlockSize);
     std::memcpy(table[row], work, BlockSize);
-    std::memcpy(chain, work, BlockSize);
     ++row;
   }
 
@@ -146,7 +143,7 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
   std::uint8_t chain[BlockSize];
   std::uint8_t keyOrMac[Sha256DigestSize];
   std::uint8_t keyBlock[KeyBlockSize];
-  std::uint8_t block[BlockSize];
+  std::uint8_t plain[OpenBatchRows * BlockSize];
   std::uint8_t receivedMac[Sha256DigestSize];
   AesContext aes;
   HmacSha256Context hmac;
@@ -156,13 +153,14 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
   AesSetKey(aes, keyOrMac, PasswordLayerKeyBits);
   SecureZero(keyOrMac, sizeof keyOrMac);
 
+  // The rows are separate blocks of memory: the ciphertext is gathered (it is no
+  // secret) so that the blocks are decrypted together, as CBC decryption allows.
+  std::uint8_t gathered[OpenBatchRows * BlockSize];
   std::memcpy(chain, headerIv, BlockSize);
   for (std::uint32_t j = 0; j < KeyBlockRows; ++j) {
-    const std::uint8_t* ciphertext = table[1 + j];
-    AesDecryptBlock(aes, ciphertext, keyBlock + j * BlockSize);
-    XorBlock(keyBlock + j * BlockSize, chain);
-    std::memcpy(chain, ciphertext, BlockSize);
+    std::memcpy(gathered + j * BlockSize, table[1 + j], BlockSize);
   }
+  AesCbcDecrypt(aes, chain, gathered, keyBlock, KeyBlockRows);
 
   std::memcpy(chain, keyBlock, BlockSize);
   AesSetKey(aes, keyBlock + BlockSize, PasswordLayerKeyBits);
@@ -174,27 +172,31 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
   // does; the length is tracked here rather than measured again for every block.
   std::uint32_t outputLength = 0;
   const std::uint32_t lastBodyRow = rowCount - 2;
-  for (std::uint32_t row = FirstBodyRow; row < lastBodyRow; ++row) {
-    const std::uint8_t* ciphertext = table[row];
-    HmacSha256Update(hmac, ciphertext, BlockSize);
-    AesDecryptBlock(aes, ciphertext, block);
-    XorBlock(block, chain);
-    std::memcpy(chain, ciphertext, BlockSize);
-    std::uint32_t count = 0;
-    while (count < BlockSize && block[count] != 0) {
-      ++count;
+  for (std::uint32_t first = FirstBodyRow; first < lastBodyRow; first += OpenBatchRows) {
+    const std::uint32_t rows = lastBodyRow - first < OpenBatchRows ? lastBodyRow - first : OpenBatchRows;
+    for (std::uint32_t j = 0; j < rows; ++j) {
+      std::memcpy(gathered + j * BlockSize, table[first + j], BlockSize);
     }
-    if (outputCapacity == 0) {
-      continue;
+    HmacSha256Update(hmac, gathered, rows * BlockSize);
+    AesCbcDecrypt(aes, chain, gathered, plain, rows);
+    for (std::uint32_t j = 0; j < rows; ++j) {
+      const std::uint8_t* block = plain + j * BlockSize;
+      std::uint32_t count = 0;
+      while (count < BlockSize && block[count] != 0) {
+        ++count;
+      }
+      if (outputCapacity == 0) {
+        continue;
+      }
+      if (count >= outputCapacity - outputLength) {
+        output[0] = '\0';
+        outputLength = 0;
+        continue;
+      }
+      std::memcpy(output + outputLength, block, count);
+      outputLength += count;
+      output[outputLength] = '\0';
     }
-    if (count >= outputCapacity - outputLength) {
-      output[0] = '\0';
-      outputLength = 0;
-      continue;
-    }
-    std::memcpy(output + outputLength, block, count);
-    outputLength += count;
-    output[outputLength] = '\0';
   }
 
   HmacSha256Finish(hmac, keyOrMac);
@@ -204,7 +206,7 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
 
   SecureZero(chain, sizeof chain);
   SecureZero(keyOrMac, sizeof keyOrMac);
-  SecureZero(block, sizeof block);
+  SecureZero(plain, sizeof plain);
   SecureZero(receivedMac, sizeof receivedMac);
   SecureZero(&aes, sizeof aes);
 

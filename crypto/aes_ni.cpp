@@ -1,0 +1,251 @@
+// The table-driven AES on AES-NI: the same key set-up into the same context (the
+// FIPS-197 expansion and the equivalent inverse cipher's round keys, as big-endian
+// words), single blocks, and CBC with the round keys held in registers; decryption,
+// whose blocks do not depend on each other, runs eight blocks at once. No table is
+// indexed by the key or the data. Only the functions of this file are compiled for
+// AES-NI, SSSE3 and SSE4.1 (target attributes); the choice in engine_choice.cpp calls
+// them only where cpuid reports them. Also holds the table of both AES engines.
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "crypto/engine_table.h"
+#include "runtime/secure_fill.h"
+
+#define TESSARINE_TARGET_AES [[gnu::target("aes,sse4.1,ssse3")]]
+
+namespace tessarine {
+
+namespace {
+
+constexpr int kBlockWords = 4;
+// Blocks decrypted side by side: enough to keep the AES unit busy between the
+// results of one block's rounds.
+constexpr std::size_t kParallelBlocks = 8;
+
+// The context holds big-endian words; the instructions take the bytes in order.
+TESSARINE_TARGET_AES inline __m128i WordSwap() {
+  return _mm_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+}
+
+TESSARINE_TARGET_AES inline __m128i LoadRoundKey(const std::uint32_t* words) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)), WordSwap());
+}
+
+TESSARINE_TARGET_AES inline void StoreRoundKey(std::uint32_t* words, __m128i key) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), _mm_shuffle_epi8(key, WordSwap()));
+}
+
+// SubWord: the S-box on each byte of the word, by aeskeygenassist (whose lowest
+// lane is SubWord of the second lane, here the same word).
+TESSARINE_TARGET_AES inline std::uint32_t Sub(std::uint32_t t) {
+  const __m128i lanes = _mm_set1_epi32(static_cast<int>(t));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_aeskeygenassist_si128(lanes, 0)));
+}
+
+// RotWord then SubWord: the S-box works byte by byte, so the rotation may follow.
+TESSARINE_TARGET_AES inline std::uint32_t RotSub(std::uint32_t t) {
+  const std::uint32_t s = Sub(t);
+  return (s << 8) | (s >> 24);
+}
+
+inline std::uint32_t LoadBigEndian(const std::uint8_t* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+         std::uint32_t{bytes[3]};
+}
+
+TESSARINE_TARGET_AES int SetKeyNi(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
+  std::int32_t rounds;
+  switch (keyBits) {
+    case 128:
+      rounds = 10;
+      break;
+    case 192:
+      rounds = 12;
+      break;
+    case 256:
+      rounds = 14;
+      break;
+    default:
+      return 1;
+  }
+
+  // The expansion of the portable set-up, word for word, with SubWord on AES-NI.
+  std::uint32_t* w = context.encryptRoundKeys;
+  const int keyWords = keyBits / 32;
+  for (int i = 0; i < keyWords; ++i) w[i] = LoadBigEndian(key + 4 * i);
+  if (keyWords == 4) {
+    for (int i = 0; i < 10; ++i, w += 4) {
+      w[4] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[3]);
+      w[5] = w[1] ^ w[4];
+      w[6] = w[2] ^ w[5];
+      w[7] = w[3] ^ w[6];
+    }
+  } else if (keyWords == 6) {
+    for (int i = 0; i < 8; ++i, w += 6) {
+      w[6] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[5]);
+      w[7] = w[1] ^ w[6];
+      w[8] = w[2] ^ w[7];
+      w[9] = w[3] ^ w[8];
+      w[10] = w[4] ^ w[9];
+      w[11] = w[5] ^ w[10];
+    }
+  } else {
+    for (int i = 0; i < 7; ++i, w += 8) {
+      w[8] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[7]);
+      w[9] = w[1] ^ w[8];
+      w[10] = w[2] ^ w[9];
+      w[11] = w[3] ^ w[10];
+      w[12] = w[4] ^ Sub(w[11]);
+      w[13] = w[5] ^ w[12];
+      w[14] = w[6] ^ w[13];
+      w[15] = w[7] ^ w[14];
+    }
+  }
+
+  // The process-wide tables of the portable set-up are built at the same moment as
+  // there (their indices are the byte values 0-255, not the key), so that either
+  // engine leaves the process in the same state.
+  if (AesInvMixTablesPending) {
+    for (int x = 0; x < 256; ++x) {
+      for (int j = 0; j < 4; ++j) AesInvMixTables[j][x] = AesReverseTables[j][AesForwardSbox[x]];
+    }
+    AesInvMixTablesPending = false;
+  }
+
+  // The equivalent inverse cipher's round keys: InvMixColumns by aesimc.
+  const std::uint32_t* e = context.encryptRoundKeys;
+  std::uint32_t* d = context.decryptRoundKeys;
+  const int last = kBlockWords * rounds;
+  for (int i = 0; i < kBlockWords; ++i) d[i] = e[last + i];
+  for (int r = 1; r < rounds; ++r) {
+    StoreRoundKey(d + kBlockWords * r, _mm_aesimc_si128(LoadRoundKey(e + kBlockWords * (rounds - r))));
+  }
+  for (int i = 0; i < kBlockWords; ++i) d[last + i] = e[i];
+
+  context.rounds = rounds;
+  return 0;
+}
+
+// Single blocks read their round keys from the context as they go.
+TESSARINE_TARGET_AES void EncryptBlockNi(const AesContext& context, const std::uint8_t input[16],
+                                         std::uint8_t output[16]) {
+  const std::uint32_t* w = context.encryptRoundKeys;
+  const int rounds = context.rounds;
+  __m128i block = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(input)), LoadRoundKey(w));
+  for (int r = 1; r < rounds; ++r) block = _mm_aesenc_si128(block, LoadRoundKey(w + kBlockWords * r));
+  block = _mm_aesenclast_si128(block, LoadRoundKey(w + kBlockWords * rounds));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(output), block);
+}
+
+TESSARINE_TARGET_AES void DecryptBlockNi(const AesContext& context, const std::uint8_t input[16],
+                                         std::uint8_t output[16]) {
+  const std::uint32_t* d = context.decryptRoundKeys;
+  const int rounds = context.rounds;
+  __m128i block = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(input)), LoadRoundKey(d));
+  for (int r = 1; r < rounds; ++r) block = _mm_aesdec_si128(block, LoadRoundKey(d + kBlockWords * r));
+  block = _mm_aesdeclast_si128(block, LoadRoundKey(d + kBlockWords * rounds));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(output), block);
+}
+
+// The CBC loops for a fixed round count, so that the rounds are written out and
+// the round keys, swapped into the instructions' order once per call, stay in
+// registers. The copy is key material and is wiped before the call returns.
+template <int Rounds>
+TESSARINE_TARGET_AES void CbcEncryptRounds(const std::uint32_t* words, __m128i& chain, const std::uint8_t* input,
+                                           std::uint8_t* output, std::size_t blocks) {
+  __m128i k[Rounds + 1];
+  for (int r = 0; r <= Rounds; ++r) k[r] = LoadRoundKey(words + kBlockWords * r);
+  __m128i state = chain;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    const __m128i plain = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + 16 * i));
+    state = _mm_xor_si128(state, _mm_xor_si128(plain, k[0]));
+    for (int r = 1; r < Rounds; ++r) state = _mm_aesenc_si128(state, k[r]);
+    state = _mm_aesenclast_si128(state, k[Rounds]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + 16 * i), state);
+  }
+  chain = state;
+  SecureZero(k, sizeof k);
+}
+
+// Groups of Count blocks decrypted together; every input block of the group is
+// read before any output block is written, so output may be input.
+template <int Rounds, std::size_t Count>
+TESSARINE_TARGET_AES inline void CbcDecryptGroup(const __m128i (&k)[Rounds + 1], __m128i& chain,
+                                                 const std::uint8_t* input, std::uint8_t* output) {
+  __m128i cipher[Count];
+  __m128i state[Count];
+  for (std::size_t j = 0; j < Count; ++j) {
+    cipher[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + 16 * j));
+    state[j] = _mm_xor_si128(cipher[j], k[0]);
+  }
+  for (int r = 1; r < Rounds; ++r) {
+    for (std::size_t j = 0; j < Count; ++j) state[j] = _mm_aesdec_si128(state[j], k[r]);
+  }
+  for (std::size_t j = 0; j < Count; ++j) state[j] = _mm_aesdeclast_si128(state[j], k[Rounds]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(output), _mm_xor_si128(state[0], chain));
+  for (std::size_t j = 1; j < Count; ++j) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(output + 16 * j), _mm_xor_si128(state[j], cipher[j - 1]));
+  }
+  chain = cipher[Count - 1];
+}
+
+template <int Rounds>
+TESSARINE_TARGET_AES void CbcDecryptRounds(const std::uint32_t* words, __m128i& chain, const std::uint8_t* input,
+                                           std::uint8_t* output, std::size_t blocks) {
+  __m128i k[Rounds + 1];
+  for (int r = 0; r <= Rounds; ++r) k[r] = LoadRoundKey(words + kBlockWords * r);
+  std::size_t i = 0;
+  for (; i + kParallelBlocks <= blocks; i += kParallelBlocks) {
+    CbcDecryptGroup<Rounds, kParallelBlocks>(k, chain, input + 16 * i, output + 16 * i);
+  }
+  if (i + 4 <= blocks) {
+    CbcDecryptGroup<Rounds, 4>(k, chain, input + 16 * i, output + 16 * i);
+    i += 4;
+  }
+  if (i + 2 <= blocks) {
+    CbcDecryptGroup<Rounds, 2>(k, chain, input + 16 * i, output + 16 * i);
+    i += 2;
+  }
+  if (i < blocks) {
+    CbcDecryptGroup<Rounds, 1>(k, chain, input + 16 * i, output + 16 * i);
+  }
+  SecureZero(k, sizeof k);
+}
+
+TESSARINE_TARGET_AES void CbcEncryptNi(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                                       std::uint8_t* output, std::size_t blocks) {
+  __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chain));
+  if (context.rounds == 14) {
+    CbcEncryptRounds<14>(context.encryptRoundKeys, value, input, output, blocks);
+  } else if (context.rounds == 12) {
+    CbcEncryptRounds<12>(context.encryptRoundKeys, value, input, output, blocks);
+  } else {
+    CbcEncryptRounds<10>(context.encryptRoundKeys, value, input, output, blocks);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(chain), value);
+}
+
+TESSARINE_TARGET_AES void CbcDecryptNi(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+                                       std::uint8_t* output, std::size_t blocks) {
+  __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chain));
+  if (context.rounds == 14) {
+    CbcDecryptRounds<14>(context.decryptRoundKeys, value, input, output, blocks);
+  } else if (context.rounds == 12) {
+    CbcDecryptRounds<12>(context.decryptRoundKeys, value, input, output, blocks);
+  } else {
+    CbcDecryptRounds<10>(context.decryptRoundKeys, value, input, output, blocks);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(chain), value);
+}
+
+const AesEngine aesNiEngine = {
+    SetKeyNi,     EncryptBlockNi, DecryptBlockNi, CbcEncryptNi, CbcDecryptNi, hardware::Aes256Init,
+    hardware::Aes256EncryptEcb, hardware::Aes256DecryptEcb,
+};
+
+}  // namespace
+
+const AesEngine* HardwareAesEngine() { return &aesNiEngine; }
+
+}  // namespace tessarine

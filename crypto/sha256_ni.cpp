@@ -1,0 +1,95 @@
+// The SHA-256 compression on the SHA extensions (sha256rnds2, sha256msg1,
+// sha256msg2), with SSSE3 and SSE4.1 shuffles. Only the functions of this file are
+// compiled for those instructions; the choice in engine_choice.cpp calls them only
+// where cpuid reports them. The results are those of the portable compression.
+#include <immintrin.h>
+
+#include "crypto/engine_table.h"
+
+#define TESSARINE_TARGET_SHA [[gnu::target("sha,sse4.1,ssse3")]]
+
+namespace tessarine {
+
+namespace {
+
+// The round constants of FIPS 180-2, section 4.2.2, four per 16-byte load.
+alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+// Four rounds: the message words plus their constants, two rounds per sha256rnds2;
+// the second takes the upper two words.
+#define TESSARINE_SHA_FOUR_ROUNDS(message, group)                                                              \
+  do {                                                                                                        \
+    const __m128i sum = _mm_add_epi32(                                                                        \
+        message, _mm_load_si128(reinterpret_cast<const __m128i*>(kRoundConstants + 4 * (group))));            \
+    cdgh = _mm_sha256rnds2_epu32(cdgh, abef, sum);                                                            \
+    abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(sum, 0x0e));                                   \
+  } while (false)
+
+// Schedule words t..t+3 from the four groups before them: sha256msg1 adds sigma0 of
+// the next words to the oldest, the words t-7..t-4 are added, sha256msg2 adds sigma1.
+#define TESSARINE_SHA_SCHEDULE(oldest, older, old, newest) \
+  oldest = _mm_sha256msg2_epu32(                           \
+      _mm_add_epi32(_mm_sha256msg1_epu32(oldest, older), _mm_alignr_epi8(newest, old, 4)), newest)
+
+TESSARINE_TARGET_SHA void CompressShaNi(Sha256Context& context, const std::uint8_t block[64]) {
+  // Message words are big-endian: reverse the bytes of each 32-bit lane.
+  const __m128i byteSwap = _mm_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+
+  // The instructions keep the state as A B E F and C D G H.
+  const __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(context.state));
+  const __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(context.state + 4));
+  const __m128i cdab = _mm_shuffle_epi32(dcba, 0xb1);
+  const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1b);
+  __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xf0);
+  const __m128i abefStart = abef;
+  const __m128i cdghStart = cdgh;
+
+  const auto* words = reinterpret_cast<const __m128i*>(block);
+  __m128i m0 = _mm_shuffle_epi8(_mm_loadu_si128(words), byteSwap);
+  __m128i m1 = _mm_shuffle_epi8(_mm_loadu_si128(words + 1), byteSwap);
+  __m128i m2 = _mm_shuffle_epi8(_mm_loadu_si128(words + 2), byteSwap);
+  __m128i m3 = _mm_shuffle_epi8(_mm_loadu_si128(words + 3), byteSwap);
+
+  TESSARINE_SHA_FOUR_ROUNDS(m0, 0);
+  TESSARINE_SHA_FOUR_ROUNDS(m1, 1);
+  TESSARINE_SHA_FOUR_ROUNDS(m2, 2);
+  TESSARINE_SHA_FOUR_ROUNDS(m3, 3);
+  for (int group = 4; group < 16; group += 4) {
+    TESSARINE_SHA_SCHEDULE(m0, m1, m2, m3);
+    TESSARINE_SHA_FOUR_ROUNDS(m0, group);
+    TESSARINE_SHA_SCHEDULE(m1, m2, m3, m0);
+    TESSARINE_SHA_FOUR_ROUNDS(m1, group + 1);
+    TESSARINE_SHA_SCHEDULE(m2, m3, m0, m1);
+    TESSARINE_SHA_FOUR_ROUNDS(m2, group + 2);
+    TESSARINE_SHA_SCHEDULE(m3, m0, m1, m2);
+    TESSARINE_SHA_FOUR_ROUNDS(m3, group + 3);
+  }
+
+  abef = _mm_add_epi32(abef, abefStart);
+  cdgh = _mm_add_epi32(cdgh, cdghStart);
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1b);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xb1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(context.state), _mm_blend_epi16(feba, dchg, 0xf0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(context.state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+#undef TESSARINE_SHA_SCHEDULE
+#undef TESSARINE_SHA_FOUR_ROUNDS
+
+const Sha256Engine shaNiEngine = {CompressShaNi};
+
+}  // namespace
+
+const Sha256Engine* HardwareSha256Engine() { return &shaNiEngine; }
+
+}  // namespace tessarine

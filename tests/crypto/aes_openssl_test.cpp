@@ -1,6 +1,7 @@
 // Both AES engines against OpenSSL's libcrypto on random keys and data.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -122,6 +123,44 @@ TEST(AesAgainstOpenSsl, TableEngineCbcOverRandomLengths) {
     SCOPED_TRACE("key " + test::BytesToHex(key) + ", " + std::to_string(blocks) + " blocks");
     EXPECT_TRUE(BytesEqual(TableCbc(true, key, iv, message), OpenSsl(true, key, iv, message)));
     EXPECT_TRUE(BytesEqual(TableCbc(false, key, iv, message), OpenSsl(false, key, iv, message)));
+  }
+}
+
+// The CBC calls of the table engine's header, on lengths that end in every way the
+// engines group their blocks, fed in pieces, in place and into a separate area.
+TEST(AesAgainstOpenSsl, CbcCallsOverRandomLengthsAndPieces) {
+  std::mt19937 generator(20240504);
+  for (int n = 0; n < 300; ++n) {
+    const std::size_t keyBytes = n % 3 == 0 ? 16 : n % 3 == 1 ? 24 : 32;
+    const Bytes key = RandomBytes(generator, keyBytes);
+    const Bytes iv = RandomBytes(generator, kBlockBytes);
+    const std::size_t blocks = n == 0 ? 625 : generator() % 40 + 1;
+    const Bytes message = RandomBytes(generator, blocks * kBlockBytes);
+    const bool inPlace = n % 2 == 0;
+    SCOPED_TRACE("key " + test::BytesToHex(key) + ", " + std::to_string(blocks) + " blocks" +
+                 (inPlace ? ", in place" : ""));
+    AesContext context;
+    ASSERT_EQ(AesSetKey(context, key.data(), static_cast<std::int32_t>(keyBytes * 8)), 0);
+    for (const bool encrypt : {true, false}) {
+      const Bytes expected = OpenSsl(encrypt, key, iv, message);
+      Bytes output = inPlace ? message : Bytes(message.size(), 0xee);
+      const std::uint8_t* input = inPlace ? output.data() : message.data();
+      std::uint8_t chain[kBlockBytes];
+      std::memcpy(chain, iv.data(), kBlockBytes);
+      for (std::size_t done = 0; done < blocks;) {
+        const std::size_t piece = std::min<std::size_t>(blocks - done, generator() % 12 + 1);
+        if (encrypt) {
+          AesCbcEncrypt(context, chain, input + 16 * done, output.data() + 16 * done, piece);
+        } else {
+          AesCbcDecrypt(context, chain, input + 16 * done, output.data() + 16 * done, piece);
+        }
+        done += piece;
+      }
+      EXPECT_TRUE(BytesEqual(output, expected)) << (encrypt ? "encrypt" : "decrypt");
+      const Bytes& lastCipher = encrypt ? expected : message;
+      EXPECT_TRUE(BytesEqual(chain, lastCipher.data() + lastCipher.size() - kBlockBytes, kBlockBytes))
+          << "the chain ends on the last ciphertext block";
+    }
   }
 }
 

@@ -172,6 +172,34 @@ std::string FileTestName(const ::testing::TestParamInfo<KnownAnswerFile>& info) 
 
 INSTANTIATE_TEST_SUITE_P(Files, AesKnownAnswer, ::testing::ValuesIn(kKnownAnswerFiles), FileTestName);
 
+// The NIST CBC files once more through the header's CBC calls, each message in one
+// call and in place.
+TEST(AesCbcCalls, MatchTheNistCbcFiles) {
+  for (const char* path : {"nist-aes/CBCMMT128.rsp", "nist-aes/CBCMMT192.rsp", "nist-aes/CBCMMT256.rsp"}) {
+    int checked = 0;
+    for (const auto& record : ReadVectorFile(path)) {
+      SCOPED_TRACE(std::string(path) + " line " + std::to_string(record.line));
+      const Bytes key = HexToBytes(record["KEY"]);
+      const Bytes iv = HexToBytes(record["IV"]);
+      const bool encrypt = record.section == "ENCRYPT";
+      Bytes data = HexToBytes(record[encrypt ? "PLAINTEXT" : "CIPHERTEXT"]);
+      const Bytes expected = HexToBytes(record[encrypt ? "CIPHERTEXT" : "PLAINTEXT"]);
+      AesContext context;
+      TableSetKey(context, key);
+      std::uint8_t chain[kBlockBytes];
+      std::memcpy(chain, iv.data(), kBlockBytes);
+      if (encrypt) {
+        AesCbcEncrypt(context, chain, data.data(), data.data(), data.size() / kBlockBytes);
+      } else {
+        AesCbcDecrypt(context, chain, data.data(), data.data(), data.size() / kBlockBytes);
+      }
+      EXPECT_TRUE(BytesEqual(data, expected));
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << path;
+  }
+}
+
 Bytes ContextBytes(const AesContext& context) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(&context);
   return Bytes(bytes, bytes + sizeof context);

@@ -1,7 +1,8 @@
 // Speed of the primitives, the layers and the two commands. Every case named
 // "Tessarine/..." runs this program's code; its twin "OpenSSL/..." runs the same
-// work through libcrypto. scripts/bench pairs them, runs the OpenSSL cases once
-// more on their hardware paths, and prints the table.
+// work through libcrypto. scripts/bench runs every case twice, in two processes:
+// on the portable engines beside OpenSSL's integer code, and on the engines the
+// processor offers beside OpenSSL's own choice; then it pairs them in one table.
 #include <openssl/aes.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -20,7 +21,6 @@
 #include "armor/radix64_alphabet.h"
 #include "crypto/aes.h"
 #include "crypto/aes256_compact.h"
-#include "crypto/block_xor.h"
 #include "crypto/hmac_sha256.h"
 #include "crypto/random_source.h"
 #include "crypto/sha256.h"
@@ -234,28 +234,23 @@ class CbcBuffers {
   std::uint8_t* input_;
 };
 
-// CBC as the password layer runs it: the chaining value XORed in, the block
-// encrypted in place.
+// CBC through the header's calls, 625 blocks in one call: encrypted in place,
+// decrypted from the received blocks into a separate output, as the opening layer
+// decrypts from the rows.
 void TessarineAesCbcEncrypt(benchmark::State& state) {
   AesContext context;
   AesSetKey(context, Key.data(), 256);
   CbcBuffers buffers;
   std::uint8_t* data = buffers.input();
   for (auto _ : state) {
-    const std::uint8_t* chain = Iv.data();
-    for (std::size_t i = 0; i < BodyBlocks; ++i) {
-      std::uint8_t* block = data + 16 * i;
-      XorBlock(block, chain);
-      AesEncryptBlock(context, block, block);
-      chain = block;
-    }
+    std::uint8_t chain[16];
+    std::memcpy(chain, Iv.data(), 16);
+    AesCbcEncrypt(context, chain, data, data, BodyBlocks);
     benchmark::DoNotOptimize(data);
   }
 }
 BENCHMARK(TessarineAesCbcEncrypt)->Name("Tessarine/AesCbcEncrypt_625");
 
-// Decrypts from the received blocks into a separate output, as the opening layer
-// decrypts from the rows.
 void TessarineAesCbcDecrypt(benchmark::State& state) {
   AesContext context;
   AesSetKey(context, Key.data(), 256);
@@ -263,13 +258,9 @@ void TessarineAesCbcDecrypt(benchmark::State& state) {
   const std::uint8_t* data = buffers.input();
   std::uint8_t* out = buffers.output();
   for (auto _ : state) {
-    const std::uint8_t* chain = Iv.data();
-    for (std::size_t i = 0; i < BodyBlocks; ++i) {
-      const std::uint8_t* block = data + 16 * i;
-      AesDecryptBlock(context, block, out + 16 * i);
-      XorBlock(out + 16 * i, chain);
-      chain = block;
-    }
+    std::uint8_t chain[16];
+    std::memcpy(chain, Iv.data(), 16);
+    AesCbcDecrypt(context, chain, data, out, BodyBlocks);
     benchmark::DoNotOptimize(out);
   }
 }
@@ -303,6 +294,72 @@ void OpenSslAesCbcDecrypt(benchmark::State& state) {
   }
 }
 BENCHMARK(OpenSslAesCbcDecrypt)->Name("OpenSSL/AES_cbc_decrypt_625");
+
+// OpenSSL's AES-NI code is reached through EVP only (AES_encrypt and AES_cbc_encrypt
+// keep to its table code whatever the processor has): these are the hardware twins.
+class EvpCipher {
+ public:
+  EvpCipher(const EVP_CIPHER* cipher, bool encrypt, const std::uint8_t* iv) : context_(EVP_CIPHER_CTX_new()) {
+    EVP_CipherInit_ex(context_, cipher, nullptr, Key.data(), iv, encrypt ? 1 : 0);
+    EVP_CIPHER_CTX_set_padding(context_, 0);
+  }
+  ~EvpCipher() { EVP_CIPHER_CTX_free(context_); }
+  EvpCipher(const EvpCipher&) = delete;
+  EvpCipher& operator=(const EvpCipher&) = delete;
+  // A new chain from the IV, then the blocks.
+  void Run(const std::uint8_t* iv, const std::uint8_t* input, std::uint8_t* output, int length) {
+    if (iv != nullptr) EVP_CipherInit_ex(context_, nullptr, nullptr, nullptr, iv, -1);
+    int written = 0;
+    EVP_CipherUpdate(context_, output, &written, input, length);
+  }
+
+ private:
+  EVP_CIPHER_CTX* context_;
+};
+
+void OpenSslEvpCbcEncrypt(benchmark::State& state) {
+  EvpCipher cipher(EVP_aes_256_cbc(), true, Iv.data());
+  CbcBuffers buffers;
+  std::uint8_t* data = buffers.input();
+  for (auto _ : state) {
+    cipher.Run(Iv.data(), data, data, static_cast<int>(BodyBytes));
+    benchmark::DoNotOptimize(data);
+  }
+}
+BENCHMARK(OpenSslEvpCbcEncrypt)->Name("OpenSSL/EVP_aes_256_cbc_encrypt_625");
+
+void OpenSslEvpCbcDecrypt(benchmark::State& state) {
+  EvpCipher cipher(EVP_aes_256_cbc(), false, Iv.data());
+  CbcBuffers buffers;
+  const std::uint8_t* data = buffers.input();
+  std::uint8_t* out = buffers.output();
+  for (auto _ : state) {
+    cipher.Run(Iv.data(), data, out, static_cast<int>(BodyBytes));
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(OpenSslEvpCbcDecrypt)->Name("OpenSSL/EVP_aes_256_cbc_decrypt_625");
+
+// One block per call, each where the last came out, as the single-block cases run.
+void OpenSslEvpEcbEncryptBlock(benchmark::State& state) {
+  EvpCipher cipher(EVP_aes_256_ecb(), true, nullptr);
+  auto block = Pattern(16, 5);
+  for (auto _ : state) {
+    cipher.Run(nullptr, block.data(), block.data(), 16);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(OpenSslEvpEcbEncryptBlock)->Name("OpenSSL/EVP_aes_256_ecb_encrypt_block");
+
+void OpenSslEvpEcbDecryptBlock(benchmark::State& state) {
+  EvpCipher cipher(EVP_aes_256_ecb(), false, nullptr);
+  auto block = Pattern(16, 5);
+  for (auto _ : state) {
+    cipher.Run(nullptr, block.data(), block.data(), 16);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(OpenSslEvpEcbDecryptBlock)->Name("OpenSSL/EVP_aes_256_ecb_decrypt_block");
 
 // --- Compact AES-256 -----------------------------------------------------------------
 

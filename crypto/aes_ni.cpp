@@ -160,6 +160,7 @@ TESSARINE_TARGET_AES void CbcEncryptRounds(const std::uint32_t* words, __m128i& 
   for (std::size_t i = 0; i < blocks; ++i) {
     const __m128i plain = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + 16 * i));
     state = _mm_xor_si128(state, _mm_xor_si128(plain, k[0]));
+#pragma GCC unroll 14
     for (int r = 1; r < Rounds; ++r) state = _mm_aesenc_si128(state, k[r]);
     state = _mm_aesenclast_si128(state, k[Rounds]);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(output + 16 * i), state);
@@ -175,15 +176,21 @@ TESSARINE_TARGET_AES inline void CbcDecryptGroup(const __m128i (&k)[Rounds + 1],
                                                  const std::uint8_t* input, std::uint8_t* output) {
   __m128i cipher[Count];
   __m128i state[Count];
+  // Written out, so that the blocks and the round keys stay in registers.
+#pragma GCC unroll 8
   for (std::size_t j = 0; j < Count; ++j) {
     cipher[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + 16 * j));
     state[j] = _mm_xor_si128(cipher[j], k[0]);
   }
+#pragma GCC unroll 14
   for (int r = 1; r < Rounds; ++r) {
+#pragma GCC unroll 8
     for (std::size_t j = 0; j < Count; ++j) state[j] = _mm_aesdec_si128(state[j], k[r]);
   }
+#pragma GCC unroll 8
   for (std::size_t j = 0; j < Count; ++j) state[j] = _mm_aesdeclast_si128(state[j], k[Rounds]);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(output), _mm_xor_si128(state[0], chain));
+#pragma GCC unroll 8
   for (std::size_t j = 1; j < Count; ++j) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(output + 16 * j), _mm_xor_si128(state[j], cipher[j - 1]));
   }

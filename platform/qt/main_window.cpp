@@ -57,6 +57,7 @@ const char* ControlObjectName(int controlId) {
 }
 
 MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
+  NameMainDialogForAssistiveTechnology();
   setObjectName(QStringLiteral("ID_MAIN_DIALOG"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);

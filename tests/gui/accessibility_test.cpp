@@ -1,5 +1,5 @@
-// The Linux window as assistive technology reads it: every control of the window's
-// accessible tree, in template order, with its role and name; the labels tied to
+// The Linux window as assistive technology reads it: a dialog with its caption, every
+// control of its accessible tree, in template order, with its role and name; the labels tied to
 // their boxes; the Password and PassCode boxes marked as password boxes that give
 // nothing of their text away.
 #include <QAccessible>
@@ -48,6 +48,7 @@ class AccessibilityTest : public QObject {
   void everyControlHasItsRoleAndName() {
     QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(window_);
     QVERIFY(windowInterface != nullptr);
+    QCOMPARE(windowInterface->role(), QAccessible::Dialog);
     QCOMPARE(windowInterface->text(QAccessible::Name), QStringLiteral("Tessarine 00"));
     QCOMPARE(windowInterface->childCount(), int(std::size(Expected)));
     for (int index = 0; index < windowInterface->childCount(); ++index) {

@@ -189,14 +189,25 @@
   // A command's result, a text or a message, is read out when it arrives: a text
   // box's new value is no change that a live region would announce, so the polite
   // status region repeats it with the box's name. Emptied first, so that the same
-  // result twice is announced twice.
+  // result twice is announced twice, and as soon as the box is edited, so that an
+  // opened text does not outlive its box in the page.
   const announcement = document.getElementById('announcement');
   let pendingAnnouncement = 0;
-  function announce(element) {
+  let announcedBox = null;
+  function clearAnnouncement() {
     clearTimeout(pendingAnnouncement);
     announcement.textContent = '';
+    announcedBox = null;
+  }
+  function announce(element) {
+    clearAnnouncement();
     const text = `${element.getAttribute('aria-label')}: ${element.value.trim()}`;
+    announcedBox = element;
     pendingAnnouncement = setTimeout(() => (announcement.textContent = text), 100);
+  }
+  for (const controlId of [ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT]) {
+    const element = controls.get(controlId);
+    element.addEventListener('input', () => announcedBox === element && clearAnnouncement());
   }
 
   const dialog = {

@@ -128,6 +128,13 @@ describe('results announced', () => {
       await textbox(page, 'Text-to-Encrypt').fill('');
       await button(page, 'Decrypt').click();
       assert.equal(await announced(page), 'Text-to-Encrypt: to be read out');
+      // Editing another box keeps it; editing the box itself takes the copy away.
+      await textbox(page, 'Encrypted-Text').press('End');
+      await page.keyboard.type(' ');
+      assert.equal(await status.textContent(), 'Text-to-Encrypt: to be read out');
+      await textbox(page, 'Text-to-Encrypt').press('End');
+      await page.keyboard.type('!');
+      assert.equal(await status.textContent(), '');
 
       await textbox(page, 'Text-to-Encrypt').fill('');
       const message = `Encrypted-Text: ${checkMessage.plain(0).trim()}`;

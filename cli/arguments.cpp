@@ -78,9 +78,6 @@ class Parser {
     if (error_.empty() && !haveCommand) {
       error_ = "no command given: use 'tessarine-cli encrypt' or 'tessarine-cli decrypt'";
     }
-    if (error_.empty() && parsed_.options.crlf && parsed_.options.action != CliAction::Decrypt) {
-      error_ = "'--crlf' belongs to decrypt only: encrypt always seals CR LF line breaks";
-    }
     if (error_.empty() && parsed_.options.raw && parsed_.options.action != CliAction::Decrypt) {
       error_ = "'--raw' belongs to decrypt only: it writes the opened bytes as they were sealed";
     }
@@ -127,6 +124,9 @@ class Parser {
       error_ = "'" + std::string(name) + "' takes no value";
       return index;
     }
+    if (argument == "-o" || name == "--output") {
+      return Output(argument, name, index, argc, argv);
+    }
     for (const CredentialFlag& flag : CredentialFlags) {
       if (name != flag.name) {
         continue;
@@ -150,6 +150,29 @@ class Parser {
       return index;
     }
     error_ = "unknown option '" + ShownOption(argument) + "'";
+    return index;
+  }
+
+  int Output(std::string_view argument, std::string_view name, int index, int argc, const char* const argv[]) {
+    std::string_view value;
+    if (name.size() < argument.size()) {
+      value = argument.substr(name.size() + 1);
+    } else if (index + 1 < argc) {
+      value = argv[++index];
+    } else {
+      error_ = "'" + std::string(argument) + "' needs a file name, or - for standard output";
+      return index;
+    }
+    if (haveOutput_) {
+      error_ = "the output is given twice ('" + std::string(name) + "'): give one -o FILE";
+    } else if (value.empty()) {
+      error_ = "'" + std::string(name) + "' needs a file name, or - for standard output";
+    } else {
+      haveOutput_ = true;
+      if (value != "-") {
+        parsed_.options.outputPath = std::string(value);
+      }
+    }
     return index;
   }
 
@@ -193,6 +216,7 @@ class Parser {
 
   ParsedArguments parsed_;
   std::string error_;
+  bool haveOutput_ = false;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ struct CliOptions {
   CredentialOption passCode;
   bool crlf = false;
   bool raw = false;  // decrypt: the opened bytes exactly as sealed
+  std::string outputPath;  // -o FILE; empty (or "-"): standard output
 };
 
 struct ParsedArguments {

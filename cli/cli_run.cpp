@@ -13,8 +13,10 @@
 #include "cli/exit_codes.h"
 #include "cli/line_breaks.h"
 #include "cli/message_fold.h"
+#include "cli/output_file.h"
 #include "cli/pasted_block.h"
 #include "cli/secret_text.h"
+#include "cli/terminal_text.h"
 #include "resources/dialog_template.h"
 #include "runtime/text_encoding.h"
 
@@ -31,38 +33,49 @@ constexpr char HelpText[] =
     "\n"
     "Seals a text into an armored text, or opens one, with a Password (8 to 22\n"
     "characters) and a PassCode (4 characters). The text comes from FILE, or from\n"
-    "standard input when FILE is missing or \"-\"; the result goes to standard output.\n"
-    "Decrypt also finds the armored text inside a longer one, such as a mail reply\n"
-    "with \"> \" quoting, and opens a body pasted without its dashed lines.\n"
+    "standard input when FILE is missing or \"-\"; the result goes to standard output,\n"
+    "or to the file given with -o. Decrypt also finds the armored text inside a\n"
+    "longer one, such as a mail reply with \"> \" quoting, and opens a body pasted\n"
+    "without its dashed lines.\n"
     "\n"
     "Credentials are never taken from the command line. Without these options the\n"
-    "program asks for them on the terminal, the Password twice for encrypt:\n"
+    "program asks for them on the terminal, each twice for encrypt:\n"
     "  --password-file PATH  the Password is the first line of PATH\n"
     "  --passcode-file PATH  the PassCode is the first line of PATH\n"
     "  --password-fd N       the Password is the first line read from descriptor N\n"
     "  --passcode-fd N       the PassCode is the first line read from descriptor N\n"
+    "On the terminal a Password or PassCode of the wrong length, or a second typing\n"
+    "that differs, is refused at once and asked again, three times in all. When the\n"
+    "text itself comes from the terminal, it is typed after the credentials and ended\n"
+    "with Ctrl+D (Ctrl+Z, then Enter, on Windows).\n"
     "\n"
     "Other options:\n"
-    "  --crlf                decrypt: write CR LF line breaks\n"
+    "  -o, --output FILE     write the result to FILE, for its owner's eyes only,\n"
+    "                        whole or not at all: a failed run leaves FILE as it\n"
+    "                        was; \"-\" is standard output\n"
+    "  --crlf                write CR LF line breaks\n"
     "  --raw                 decrypt: write the opened bytes exactly as sealed\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "The text is sealed with CR LF line breaks, as the window seals it; decrypt\n"
-    "writes the platform's line breaks unless --crlf is given. Decrypt writes\n"
-    "UTF-8: a text sealed in an 8-bit Windows code page is read as Windows-1252.\n"
-    "With --raw it writes the bytes as they were sealed, CR LF included.\n"
+    "The text is sealed with CR LF line breaks, as the window seals it. Both\n"
+    "commands write the platform's line breaks (LF on Linux, CR LF on Windows)\n"
+    "unless --crlf is given; every Tessarine opens an armored text with either.\n"
+    "Decrypt writes UTF-8: a text sealed in an 8-bit Windows code page is read as\n"
+    "Windows-1252. With --raw it writes the bytes as they were sealed, CR LF\n"
+    "included.\n"
     "\n"
     "Exit status:\n"
     "  0  done\n"
     "  1  the armored text has been altered, or the Password or PassCode is wrong\n"
-    "  2  bad input or usage: a length limit, a NUL byte, a missing file, an option\n"
+    "  2  bad input or usage: a length limit, a NUL byte, a missing file, an option,\n"
+    "     a result that cannot be written\n"
     "  3  the random source failed\n"
     "  4  the armored text is too short, or none was found\n"
     "  5  not enough memory\n"
     "\n"
     "Example:\n"
-    "  printf 'hello\\n' | tessarine-cli encrypt --password-file pw --passcode-file pc > block.txt\n"
+    "  printf 'hello\\n' | tessarine-cli encrypt --password-file pw --passcode-file pc -o block.txt\n"
     "  tessarine-cli decrypt --password-file pw --passcode-file pc block.txt\n";
 
 constexpr char VersionText[] = "tessarine-cli " TESSARINE_VERSION "\n";
@@ -73,10 +86,27 @@ constexpr char NoArmoredTextMessage[] =
 class CliRun {
  public:
   CliRun(const CliOptions& options, const CliStreams& streams) : options_(options), streams_(streams) {}
+  ~CliRun() {
+    if (inputFromFile_) {
+      CloseDescriptor(inputDescriptor_);
+    }
+  }
+  CliRun(const CliRun&) = delete;
+  CliRun& operator=(const CliRun&) = delete;
 
   int Run() {
     const bool encrypt = options_.action == CliAction::Encrypt;
-    if (!ReadInput(encrypt) || !PlaceText(encrypt) || !PlaceCredentials(encrypt)) {
+    if (!OpenInput()) {
+      return exitCode_;
+    }
+    // At a terminal the credentials are asked first and the text is typed last, once
+    // the user has been told what is awaited; from a file or a pipe the text is read
+    // first, so that a bad input ends the run before anyone is asked anything.
+    const bool ready = IsTerminal(inputDescriptor_)
+                           ? PlaceCredentials(encrypt) && SayWhatIsAwaited(encrypt) && ReadInput(encrypt) &&
+                                 PlaceText(encrypt)
+                           : ReadInput(encrypt) && PlaceText(encrypt) && PlaceCredentials(encrypt);
+    if (!ready) {
       return exitCode_;
     }
     const CommandResult result = encrypt ? RunEncryptCommand(dialog_) : RunDecryptCommand(dialog_);
@@ -94,14 +124,28 @@ class CliRun {
   }
 
  private:
-  bool ReadInput(bool encrypt) {
-    const bool fromFile = !options_.inputPath.empty();
-    const std::string where = fromFile ? "'" + options_.inputPath + "'" : std::string("standard input");
-    const int descriptor = fromFile ? OpenFileForReading(options_.inputPath.c_str()) : streams_.input;
-    if (descriptor < 0) {
+  bool OpenInput() {
+    inputFromFile_ = !options_.inputPath.empty();
+    inputName_ = inputFromFile_ ? "'" + options_.inputPath + "'" : std::string("standard input");
+    inputDescriptor_ = inputFromFile_ ? OpenFileForReading(options_.inputPath.c_str()) : streams_.input;
+    if (inputDescriptor_ < 0) {
       const char* reason = std::strerror(errno);
-      return Fail(ExitBadInput, "cannot open " + where + ": " + reason);
+      return Fail(ExitBadInput, "cannot open " + inputName_ + ": " + reason);
     }
+    return true;
+  }
+
+  bool SayWhatIsAwaited(bool encrypt) {
+    const std::string line =
+        std::string(encrypt ? "Type the text to seal, then " : "Paste the armored text, then ") + EndOfTextKeys() + "\n";
+    WriteDescriptor(streams_.error, line.data(), line.size());
+    return true;
+  }
+
+  bool ReadInput(bool encrypt) {
+    const bool fromFile = inputFromFile_;
+    const std::string& where = inputName_;
+    const int descriptor = inputDescriptor_;
     bool complete = true;
     for (;;) {
       char* place = input_.Spare(ReadChunk);
@@ -131,6 +175,7 @@ class CliRun {
     }
     if (fromFile) {
       CloseDescriptor(descriptor);
+      inputFromFile_ = false;
     }
     if (!complete) {
       return false;
@@ -172,15 +217,22 @@ class CliRun {
   bool PlaceCredentials(bool encrypt) {
     CredentialFailure failure;
     if (!ObtainCredential(options_.password, Credential::Password, encrypt, *dialog_.Box(ID_PASSWORD), failure) ||
-        !ObtainCredential(options_.passCode, Credential::PassCode, false, *dialog_.Box(ID_PASSCODE), failure)) {
+        !ObtainCredential(options_.passCode, Credential::PassCode, encrypt, *dialog_.Box(ID_PASSCODE), failure)) {
       return Fail(failure.exitCode, failure.message);
     }
     return true;
   }
 
+  // The window's CR LF lines, written with the platform's line breaks unless CR LF
+  // is asked for: every front end opens either.
   int WriteArmoredText() {
     const SecretText& armored = *dialog_.Box(ID_ENCRYPTED_TEXT);
-    return Write(armored.Data(), armored.Size());
+    SecretText converted;
+    if (!ConvertCrLfTo(armored.Data(), armored.Size(), options_.crlf ? "\r\n" : PlatformLineBreak(), converted)) {
+      OutOfMemory();
+      return exitCode_;
+    }
+    return Write(converted.Data(), converted.Size());
   }
 
   // UTF-8 with the chosen line breaks: an opened text that is not UTF-8 is read as
@@ -211,9 +263,14 @@ class CliRun {
   }
 
   int Write(const char* bytes, std::size_t count) {
-    if (!WriteDescriptor(streams_.output, bytes, count)) {
+    const std::string& path = options_.outputPath;
+    const bool written =
+        path.empty() ? WriteDescriptor(streams_.output, bytes, count) : WriteWholeFile(path.c_str(), bytes, count);
+    if (!written) {
       const char* reason = std::strerror(errno);
-      Fail(ExitBadInput, std::string("cannot write the result: ") + reason);
+      Fail(ExitBadInput, (path.empty() ? std::string("cannot write the result: ")
+                                       : "cannot write the result to '" + path + "': ") +
+                             reason);
       return exitCode_;
     }
     return ExitDone;
@@ -238,6 +295,9 @@ class CliRun {
   CliDialog dialog_;
   SecretText input_;
   bool ruleLineFound_ = false;
+  int inputDescriptor_ = -1;
+  bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
+  std::string inputName_;
   int exitCode_ = ExitDone;
 };
 

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "app/input_checks.h"
 #include "cli/cli_platform.h"
 #include "cli/exit_codes.h"
+#include "cli/message_fold.h"
+#include "runtime/bounded_text.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine::cli {
@@ -95,24 +98,57 @@ bool Ask(const char* prompt, const CredentialNames& names, SecretText& value, Cr
   return Fail(failure, ExitOutOfMemory, "not enough memory to read the " + std::string(names.name));
 }
 
-bool FromTerminal(const CredentialNames& names, bool confirm, SecretText& value, CredentialFailure& failure) {
-  if (!Ask(names.prompt, names, value, failure)) {
-    return false;
+// The window's own message when a typed credential's length breaks its rule, folded
+// into one line; empty when the length is accepted.
+std::string LengthRefusal(Credential credential, std::size_t length) {
+  const bool accepted = credential == Credential::Password
+                            ? length >= PasswordMinimum && length <= PasswordMaximum
+                            : length == PassCodeLength;
+  if (accepted) {
+    return {};
   }
-  if (!confirm) {
-    return true;
-  }
-  SecretText again;
-  if (!Ask(names.confirmPrompt, names, again, failure)) {
+  char message[CheckMessageBufferSize] = {};
+  // Every typed line is far below 2^32 bytes (CredentialLineMaximum).
+  BoundedFormatUnsigned(message, CheckMessageCapacity,
+                        credential == Credential::Password ? CheckPasswordFormat : CheckPassCodeFormat,
+                        static_cast<std::uint32_t>(length));
+  return FoldMessage(message);
+}
+
+// Asks until an answer passes its length rule and, when confirming, is typed the
+// same twice; each refusal is said on the terminal in front of the next question.
+// After the last attempt the refusal ends the run.
+bool FromTerminal(Credential credential, const CredentialNames& names, bool confirm, SecretText& value,
+                  CredentialFailure& failure) {
+  std::string refusal;
+  for (int attempt = 1; attempt <= TerminalAttempts; ++attempt) {
+    const std::string prompt = refusal.empty() ? names.prompt : refusal + "\n" + names.prompt;
+    if (!Ask(prompt.c_str(), names, value, failure)) {
+      return false;
+    }
+    refusal = LengthRefusal(credential, value.Size());
+    if (!refusal.empty()) {
+      value.Clear();
+      failure.message = refusal;
+      continue;
+    }
+    if (!confirm) {
+      return true;
+    }
+    SecretText again;
+    if (!Ask(names.confirmPrompt, names, again, failure)) {
+      value.Clear();
+      return false;
+    }
+    if (again.Equals(value)) {
+      return true;
+    }
     value.Clear();
-    return false;
+    failure.message =
+        "the two " + std::string(names.name) + "s typed differ: type the same " + names.name + " twice";
+    refusal = "The two " + std::string(names.name) + "s typed differ; type the " + names.name + " again.";
   }
-  if (!again.Equals(value)) {
-    value.Clear();
-    return Fail(failure, ExitBadInput,
-                "the two " + std::string(names.name) + "s typed differ: type the same " + names.name + " twice");
-  }
-  return true;
+  return Fail(failure, ExitBadInput, failure.message);
 }
 
 }  // namespace
@@ -169,7 +205,7 @@ bool ObtainCredential(const CredentialOption& option, Credential credential, boo
                                     value, failure);
       break;
     case CredentialFrom::Terminal:
-      obtained = FromTerminal(names, confirm, value, failure);
+      obtained = FromTerminal(credential, names, confirm, value, failure);
       break;
   }
   if (obtained && std::memchr(value.Data(), '\0', value.Size()) != nullptr) {

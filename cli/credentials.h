@@ -28,8 +28,13 @@ struct CredentialFailure {
   std::string message;  // one line, without the program's name
 };
 
-// Fills value from the option's source. On the terminal the Password of Encrypt is
-// asked twice (confirm) and two different answers are refused.
+// How often the terminal asks for one credential before the run ends.
+inline constexpr int TerminalAttempts = 3;
+
+// Fills value from the option's source. On the terminal an answer outside the
+// credential's length rule is refused with the window's message, and with confirm
+// (encrypt) it is asked twice and two different answers are refused; either way it
+// is asked again, TerminalAttempts times in all.
 bool ObtainCredential(const CredentialOption& option, Credential credential, bool confirm, SecretText& value,
                       CredentialFailure& failure);
 

@@ -43,6 +43,28 @@ TEST(Arguments, DefaultsAreStandardInputAndTheTerminal) {
   }
 }
 
+TEST(Arguments, CrLfAndTheOutputFileForEitherCommand) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* outputPath;
+    bool crlf;
+  } cases[] = {
+      {{"encrypt", "--crlf"}, "", true},
+      {{"encrypt", "-o", "block.txt", "text.txt"}, "block.txt", false},
+      {{"decrypt", "--output", "opened.txt", "--crlf"}, "opened.txt", true},
+      {{"decrypt", "--output=opened.txt"}, "opened.txt", false},
+      {{"encrypt", "-o", "-"}, "", false},
+      {{"encrypt", "--output=-"}, "", false},
+  };
+  for (const auto& c : cases) {
+    const ParsedArguments parsed = Parse(c.arguments);
+    ASSERT_TRUE(parsed.valid) << parsed.error;
+    EXPECT_EQ(parsed.options.outputPath, c.outputPath) << c.arguments.back();
+    EXPECT_EQ(parsed.options.crlf, c.crlf) << c.arguments.back();
+  }
+  EXPECT_EQ(Parse({"encrypt", "-o", "block.txt", "text.txt"}).options.inputPath, "text.txt");
+}
+
 TEST(Arguments, DoubleDashEndsTheOptions) {
   const ParsedArguments parsed = Parse({"encrypt", "--", "--crlf"});
   ASSERT_TRUE(parsed.valid) << parsed.error;
@@ -97,10 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrors, ::testing::Values(
     UsageCase{"the Password from two sources", {"encrypt", "--password-file", "a", "--password-fd", "3"},
               "given twice", nullptr},
     UsageCase{"two files", {"encrypt", "a.txt", "b.txt"}, "more than one FILE", "b.txt"},
-    UsageCase{"--crlf with encrypt", {"encrypt", "--crlf"}, "'--crlf' belongs to decrypt", nullptr},
     UsageCase{"--crlf with a value", {"decrypt", "--crlf=yes"}, "'--crlf' takes no value", nullptr},
     UsageCase{"--raw with encrypt", {"encrypt", "--raw"}, "'--raw' belongs to decrypt", nullptr},
     UsageCase{"--raw with a value", {"decrypt", "--raw=1"}, "'--raw' takes no value", nullptr},
+    UsageCase{"-o without a file", {"encrypt", "-o"}, "'-o' needs a file name", nullptr},
+    UsageCase{"--output with an empty name", {"encrypt", "--output="}, "'--output' needs a file name", nullptr},
+    UsageCase{"two outputs", {"encrypt", "-o", "a.txt", "--output", "b.txt"}, "output is given twice", nullptr},
     UsageCase{"a credential on standard input, which carries the text", {"decrypt", "--password-fd", "0"},
               "descriptor 0", nullptr}));
 

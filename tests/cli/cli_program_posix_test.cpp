@@ -1,5 +1,11 @@
 // The built tessarine-cli run as a subprocess, as a script or a terminal user runs
 // it. Credentials reach it only through files, descriptors and its terminal.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,13 +106,18 @@ class Program : public ::testing::Test {
   int files = 0;
 };
 
-// The form of the armored text, exactly as the window makes it.
-void ExpectArmoredText(const std::string& armored) {
-  EXPECT_EQ(armored.rfind(RuleLine + "\r\n", 0), 0u) << armored;
-  const std::string ending = ".\r\n" + RuleLine + "\r\n" + NameLine + "\r\n";
+// The form of the armored text as the window makes it, with the given line breaks:
+// LF, the Linux line break, unless CR LF is asked for.
+void ExpectArmoredText(const std::string& armored, const std::string& lineBreak = "\n") {
+  EXPECT_EQ(armored.rfind(RuleLine + lineBreak, 0), 0u) << armored;
+  const std::string ending = "." + lineBreak + RuleLine + lineBreak + NameLine + lineBreak;
   ASSERT_GE(armored.size(), ending.size());
   EXPECT_EQ(armored.substr(armored.size() - ending.size()), ending) << armored;
-  EXPECT_EQ(WithCrLf(armored), armored) << "a line break without its CR";
+  if (lineBreak == "\n") {
+    EXPECT_EQ(armored.find('\r'), std::string::npos) << "a CR in an LF armored text";
+  } else {
+    EXPECT_EQ(WithCrLf(armored), armored) << "a line break without its CR";
+  }
 }
 
 struct RoundTripCase {
@@ -171,11 +182,22 @@ class WithTheWindow : public Program {
   test::MemoryDialog dialog_;
 };
 
-TEST_F(WithTheWindow, ABlockMadeHereOpensInTheWindowWithItsLines) {
+// Encrypt writes LF lines here, and CR LF lines with --crlf; the window's own
+// Decrypt opens both.
+TEST_F(WithTheWindow, LfAndCrLfBlocksMadeHereOpenInTheWindowWithTheirLines) {
   const std::string text = "first line\nsecond line\n\nlast, no break";
-  dialog_.Type(ID_ENCRYPTED_TEXT, Encrypt(text));
-  ASSERT_EQ(RunDecryptCommand(dialog_), CommandResult::Done) << dialog_.Text(ID_PLAIN_TEXT);
-  EXPECT_EQ(dialog_.Text(ID_PLAIN_TEXT), "first line\r\nsecond line\r\n\r\nlast, no break");
+  for (const bool crlf : {false, true}) {
+    SCOPED_TRACE(crlf ? "--crlf" : "LF");
+    ProgramRun sealing = Command("encrypt", text);
+    if (crlf) sealing.arguments.push_back("--crlf");
+    const ProgramResult sealed = Run(sealing);
+    ASSERT_EQ(sealed.exitCode, 0) << sealed.error;
+    ExpectArmoredText(sealed.output, crlf ? "\r\n" : "\n");
+    dialog_.Type(ID_PLAIN_TEXT, "");
+    dialog_.Type(ID_ENCRYPTED_TEXT, sealed.output);
+    ASSERT_EQ(RunDecryptCommand(dialog_), CommandResult::Done) << dialog_.Text(ID_PLAIN_TEXT);
+    EXPECT_EQ(dialog_.Text(ID_PLAIN_TEXT), "first line\r\nsecond line\r\n\r\nlast, no break");
+  }
 }
 
 TEST_F(WithTheWindow, ABlockMadeInTheWindowOpensHereByteForByte) {
@@ -199,7 +221,8 @@ TEST_F(WithTheWindow, ABlockMadeInTheWindowOpensHereByteForByte) {
 // breaks cut to CRs (tr -d '\n'), a space or a tab behind the first rule line
 // (sed '1s/\r$/ \r/'), and the body lines alone, without the frame (sed -n 2,4p).
 TEST_F(WithTheWindow, EveryShapeOfABlockThatTheWindowOpensOpensHereToo) {
-  const std::string armored = Encrypt("Hello");
+  // The shapes are cut from the block as the window holds it, with CR LF lines.
+  const std::string armored = WithCrLf(Encrypt("Hello"));
   const std::size_t firstBreak = armored.find("\r\n");
   std::string crOnly;
   for (const char ch : armored) {
@@ -271,10 +294,11 @@ TEST_F(WithTheWindow, AUtf8PasswordFileOpensABlockSealedWithItsWindows1252Bytes)
 // Each line of the text with the marker before it, the CRs gone as a mail program
 // drops them.
 std::string QuotedLines(const std::string& marker, const std::string& text) {
+  const std::string lines = WithLf(text);
   std::string quoted;
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    quoted += marker + text.substr(start, end - start) + "\n";
+  for (std::size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
+    quoted += marker + lines.substr(start, end - start) + "\n";
   }
   return quoted;
 }
@@ -446,7 +470,8 @@ TEST_F(Program, HelpAndVersion) {
   EXPECT_EQ(shown.error, "");
   EXPECT_EQ(shown.output.rfind("Usage: tessarine-cli encrypt [OPTION]... [FILE]\n", 0), 0u) << shown.output;
   for (const char* named :
-       {"--password-file", "--passcode-file", "--password-fd", "--passcode-fd", "--crlf", "--raw"}) {
+       {"--password-file", "--passcode-file", "--password-fd", "--passcode-fd", "--crlf", "--raw", "-o, --output FILE",
+        "Ctrl+D"}) {
     EXPECT_NE(shown.output.find(named), std::string::npos) << named;
   }
 
@@ -457,11 +482,14 @@ TEST_F(Program, HelpAndVersion) {
   EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n");
 }
 
-TEST_F(Program, AsksOnTheTerminalWithEchoOffAndThePasswordTwiceForEncrypt) {
+TEST_F(Program, AsksOnTheTerminalWithEchoOffAndEachCredentialTwiceForEncrypt) {
   ProgramRun sealing;
   sealing.arguments = {"encrypt"};
   sealing.input = "typed at a terminal\n";
-  sealing.terminalAnswers = {{"Password: ", Password}, {"Password again: ", Password}, {"PassCode: ", PassCode}};
+  sealing.terminalAnswers = {{"Password: ", Password},
+                             {"Password again: ", Password},
+                             {"PassCode: ", PassCode},
+                             {"PassCode again: ", PassCode}};
   const ProgramResult sealed = Run(sealing);
   ASSERT_EQ(sealed.exitCode, 0) << sealed.error << sealed.terminal;
   ExpectArmoredText(sealed.output);
@@ -473,20 +501,227 @@ TEST_F(Program, AsksOnTheTerminalWithEchoOffAndThePasswordTwiceForEncrypt) {
   const ProgramResult opened = Run(opening);
   EXPECT_EQ(opened.exitCode, 0) << opened.error << opened.terminal;
   EXPECT_EQ(opened.output, "typed at a terminal\n");
-  EXPECT_EQ(opened.terminal.find("again"), std::string::npos) << "decrypt asks for the Password once";
+  EXPECT_EQ(opened.terminal.find("again"), std::string::npos) << "decrypt asks for each credential once";
+  EXPECT_EQ(opened.terminal.find("Ctrl+D"), std::string::npos) << "the text came from a file";
 }
 
-TEST_F(Program, TwoDifferentPasswordsTypedAreRefused) {
+// The positions in the transcript of each text, in the order given; npos where one
+// is missing.
+std::vector<std::size_t> Positions(const std::string& transcript, const std::vector<std::string>& texts) {
+  std::vector<std::size_t> positions;
+  std::size_t from = 0;
+  for (const std::string& text : texts) {
+    const std::size_t found = transcript.find(text, from);
+    positions.push_back(found);
+    from = found == std::string::npos ? from : found + text.size();
+  }
+  return positions;
+}
+
+// When the text, too, is typed at the terminal, the credentials are asked first and
+// the text is awaited with a word on how to end it.
+TEST_F(Program, AtATerminalTheCredentialsComeFirstThenTheText) {
+  const std::string awaitText = "Type the text to seal, then Ctrl+D";
   ProgramRun sealing;
-  sealing.arguments = {"encrypt", "--passcode-fd", "3"};
-  sealing.descriptors = {{3, PassCode + "\n"}};
+  sealing.arguments = {"encrypt"};
+  sealing.textOnTerminal = true;
+  sealing.terminalAnswers = {{"Password: ", Password},     {"Password again: ", Password},
+                             {"PassCode: ", PassCode},     {"PassCode again: ", PassCode},
+                             {awaitText, "Dear Ann,\n\tmeet me at six.\n\x04"}};
+  const ProgramResult sealed = Run(sealing);
+  ASSERT_EQ(sealed.exitCode, 0) << sealed.terminal;
+  ExpectArmoredText(sealed.output);
+  for (const std::size_t position :
+       Positions(sealed.terminal, {"Password: ", "Password again: ", "PassCode: ", "PassCode again: ", awaitText})) {
+    EXPECT_NE(position, std::string::npos) << sealed.terminal;
+  }
+
+  const std::string awaitBlock = "Paste the armored text, then Ctrl+D";
+  ProgramRun opening;
+  opening.arguments = {"decrypt"};
+  opening.textOnTerminal = true;
+  opening.terminalAnswers = {
+      {"Password: ", Password}, {"PassCode: ", PassCode}, {awaitBlock, sealed.output + "\x04"}};
+  const ProgramResult opened = Run(opening);
+  EXPECT_EQ(opened.exitCode, 0) << opened.terminal;
+  EXPECT_EQ(opened.output, "Dear Ann,\n\tmeet me at six.\n");
+  for (const std::size_t position : Positions(opened.terminal, {"Password: ", "PassCode: ", awaitBlock})) {
+    EXPECT_NE(position, std::string::npos) << opened.terminal;
+  }
+}
+
+const std::string PasswordOfFive =
+    "Password contains 5 Characters. Password must be between 8 and 22 characters in length.";
+const std::string PassCodeOfFive = "PassCode contains 5 Characters. PassCode must be 4 characters in length.";
+
+// A Password of the wrong length is refused as soon as it is typed, before its
+// second typing is asked; a second typing that differs asks for the Password again;
+// the PassCode's length is held to its rule the same way.
+TEST_F(Program, AtTheTerminalAWrongLengthOrADifferentSecondTypingIsAskedAgain) {
+  ProgramRun sealing;
+  sealing.arguments = {"encrypt"};
   sealing.input = "text\n";
-  sealing.terminalAnswers = {{"Password: ", Password}, {"Password again: ", "Tr0ub4dor&3y"}};
-  const ProgramResult result = Run(sealing);
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.error, "tessarine-cli: the two Passwords typed differ: type the same Password twice\n");
+  sealing.terminalAnswers = {{"Password: ", "short"},   {"Password: ", Password},
+                             {"Password again: ", "Tr0ub4dor&3y"}, {"Password: ", Password},
+                             {"Password again: ", Password},       {"PassCode: ", "12345"},
+                             {"PassCode: ", PassCode},             {"PassCode again: ", PassCode}};
+  const ProgramResult sealed = Run(sealing);
+  ASSERT_EQ(sealed.exitCode, 0) << sealed.error << sealed.terminal;
+  EXPECT_EQ(sealed.error, "");
+  const std::vector<std::size_t> order =
+      Positions(sealed.terminal, {"Password: ", PasswordOfFive, "Password: ", "Password again: ",
+                                  "The two Passwords typed differ; type the Password again.", "Password: ",
+                                  "Password again: ", "PassCode: ", PassCodeOfFive, "PassCode: ", "PassCode again: "});
+  for (std::size_t index = 0; index < order.size(); ++index) {
+    EXPECT_NE(order[index], std::string::npos) << "step " << index << ": " << sealed.terminal;
+  }
+  EXPECT_EQ(sealed.terminal.find("Password again: "), order[3]) << "a short Password is never asked twice";
+
+  // The answers that passed are the ones sealed with.
+  const ProgramResult opened = Run(Command("decrypt", sealed.output));
+  EXPECT_EQ(opened.exitCode, 0) << opened.error;
+  EXPECT_EQ(opened.output, "text\n");
+}
+
+TEST_F(Program, ThreeRefusedAnswersEndTheRunWithTheLastRefusal) {
+  const std::string other = "Tr0ub4dor&3y";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> answers;
+    std::string message;
+  } cases[] = {
+      {"three different second typings",
+       {{"Password: ", Password}, {"Password again: ", other}, {"Password: ", Password}, {"Password again: ", other},
+        {"Password: ", Password}, {"Password again: ", other}},
+       "the two Passwords typed differ: type the same Password twice"},
+      {"three short Passwords", {{"Password: ", "short"}, {"Password: ", "short"}, {"Password: ", "short"}},
+       PasswordOfFive},
+      {"a long one last",
+       {{"Password: ", Password}, {"Password again: ", other}, {"Password: ", "short"},
+        {"Password: ", std::string(23, 'p')}},
+       "Password contains 23 Characters. Password must be between 8 and 22 characters in length."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun sealing;
+    sealing.arguments = {"encrypt"};
+    sealing.input = "text\n";
+    sealing.terminalAnswers = c.answers;
+    const ProgramResult result = Run(sealing);
+    EXPECT_EQ(result.exitCode, 2) << result.terminal;
+    EXPECT_EQ(result.error, "tessarine-cli: " + c.message + "\n");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.terminal.find("PassCode: "), std::string::npos) << result.terminal;
+  }
+}
+
+// The names in a directory, hidden ones included.
+std::vector<std::string> Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat status = {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+// The results go to a directory of their own, beside the credential files.
+class OutputFile : public Program {
+ protected:
+  void SetUp() override {
+    Program::SetUp();
+    output_ = outputs_.Path("result.txt");
+  }
+  ProgramRun WithOutput(ProgramRun run, const std::string& path) {
+    run.arguments.insert(run.arguments.end(), {"-o", path});
+    return run;
+  }
+  test::TemporaryDirectory outputs_;
+  std::string output_;
+};
+
+TEST_F(OutputFile, HoldsTheWholeResultForItsOwnerAlone) {
+  const ProgramResult sealed = Run(WithOutput(Command("encrypt", "to a file\n"), output_));
+  ASSERT_EQ(sealed.exitCode, 0) << sealed.error;
+  EXPECT_EQ(sealed.output, "");
+  EXPECT_EQ(StatOf(output_).st_mode & 07777, 0600u);
+  const std::string armored = test::ReadWholeFile(output_);
+  ExpectArmoredText(armored);
+
+  const std::string opened = files_.Path("opened.txt");
+  ProgramRun opening = Command("decrypt", armored);
+  opening.arguments.insert(opening.arguments.end(), {"--output=" + opened, "--crlf"});
+  const ProgramResult result = Run(opening);
+  ASSERT_EQ(result.exitCode, 0) << result.error;
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.terminal.find("PassCode: "), std::string::npos) << result.terminal;
+  EXPECT_EQ(StatOf(opened).st_mode & 07777, 0600u);
+  EXPECT_EQ(test::ReadWholeFile(opened), "to a file\r\n");
+
+  const ProgramResult toStandardOutput = Run(WithOutput(Command("decrypt", armored), "-"));
+  EXPECT_EQ(toStandardOutput.exitCode, 0) << toStandardOutput.error;
+  EXPECT_EQ(toStandardOutput.output, "to a file\n");
+}
+
+// An earlier file of that name is replaced in one step, not written over: whoever
+// has it open still reads the old content whole, and nothing else is left behind.
+TEST_F(OutputFile, ReplacesAnEarlierFileInOneStep) {
+  outputs_.Write("result.txt", "the earlier content\n");
+  ASSERT_EQ(chmod(output_.c_str(), 0644), 0);
+  const int earlier = open(output_.c_str(), O_RDONLY);
+  ASSERT_GE(earlier, 0);
+  const std::vector<std::string> before = Listing(outputs_.Path(""));
+
+  const ProgramResult sealed = Run(WithOutput(Command("encrypt", "the new content\n"), output_));
+  ASSERT_EQ(sealed.exitCode, 0) << sealed.error;
+  ExpectArmoredText(test::ReadWholeFile(output_));
+  EXPECT_EQ(StatOf(output_).st_mode & 07777, 0600u);
+  char held[64] = {};
+  EXPECT_EQ(read(earlier, held, sizeof held), 20);
+  EXPECT_STREQ(held, "the earlier content\n");
+  close(earlier);
+  EXPECT_EQ(Listing(outputs_.Path("")), before);
+}
+
+TEST_F(OutputFile, AFailedOrRefusedRunLeavesNoFileAndAnEarlierOneAsItWas) {
+  const std::string armored = Encrypt("the launch code is purple\n");
+  const std::string missingDirectory = outputs_.Path("no-such-directory/result.txt");
+  const struct {
+    const char* what;
+    ProgramRun run;
+    int exitCode;
+  } cases[] = {
+      {"a wrong Password",
+       WithOutput(Command("decrypt", armored, Sources::Descriptors, Input::StandardInput, "Tr0ub4dor&3y"), output_), 1},
+      {"an empty text", WithOutput(Command("encrypt", ""), output_), 2},
+      {"no armored text", WithOutput(Command("decrypt", "just words\n"), output_), 4},
+      {"a directory that does not exist", WithOutput(Command("encrypt", "text\n"), missingDirectory), 2},
+  };
+  for (const bool earlierFile : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (earlierFile ? ", over an earlier file" : ""));
+      std::filesystem::remove(output_);
+      if (earlierFile) outputs_.Write("result.txt", "the earlier content\n");
+      const std::vector<std::string> before = Listing(outputs_.Path(""));
+      const ProgramResult result = Run(c.run);
+      EXPECT_EQ(result.exitCode, c.exitCode) << result.error;
+      EXPECT_EQ(result.output, "");
+      EXPECT_EQ(Listing(outputs_.Path("")), before);
+      if (earlierFile) {
+        EXPECT_EQ(test::ReadWholeFile(output_), "the earlier content\n");
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(output_));
+      }
+    }
+  }
+  const ProgramResult unwritable = Run(WithOutput(Command("encrypt", "text\n"), missingDirectory));
+  EXPECT_EQ(unwritable.error,
+            "tessarine-cli: cannot write the result to '" + missingDirectory + "': No such file or directory\n");
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ constexpr int TerminalTimeoutMilliseconds = 30000;
 }
 
 constexpr int PollMilliseconds = 50;
+// Ctrl+D: at the start of a line, the end of what a terminal gives.
+constexpr char EndOfText = '\x04';
 
 // Types the answers as their prompts appear and collects the transcript until the
 // child has ended; a child that waits too long is killed. Returns the wait status.
@@ -51,7 +53,8 @@ int TypeAnswersUntilExit(pid_t child, int master, const ProgramRun& run, std::st
         const std::string& prompt = run.terminalAnswers[next].first;
         const std::size_t found = transcript.find(prompt, searchFrom);
         if (found != std::string::npos) {
-          const std::string typed = run.terminalAnswers[next].second + "\n";
+          const std::string& answer = run.terminalAnswers[next].second;
+          const std::string typed = !answer.empty() && answer.back() == EndOfText ? answer : answer + "\n";
           EXPECT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
           searchFrom = found + prompt.size();
           ++next;
@@ -151,14 +154,15 @@ ProgramResult RunProgram(const ProgramRun& run) {
     // A session of its own: no controlling terminal unless the pseudo-terminal's
     // slave, opened first, becomes it.
     if (setsid() < 0) ChildFails("setsid");
+    int slave = -1;
     if (master >= 0) {
-      const int slave = open(slaveName.c_str(), O_RDWR);
+      slave = open(slaveName.c_str(), O_RDWR);
       if (slave < 0) ChildFails("open the terminal");
-      close(slave);
     }
-    const int input = open(inputPath.c_str(), O_RDONLY);
+    const bool onTerminal = slave >= 0 && run.textOnTerminal;
+    const int input = onTerminal ? slave : open(inputPath.c_str(), O_RDONLY);
     const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int error = onTerminal ? slave : open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (input < 0 || output < 0 || error < 0) ChildFails("open the standard streams");
     if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(error, 2) < 0) ChildFails("dup2");
     std::vector<std::pair<int, int>> parked;

@@ -17,6 +17,9 @@ struct ProgramRun {
   // break behind it) is typed when its prompt has appeared. Otherwise the program
   // has no controlling terminal at all.
   std::vector<std::pair<std::string, std::string>> terminalAnswers;
+  // Standard input and standard error are the pseudo-terminal too, as in an
+  // interactive shell. An answer that ends in Ctrl+D ("\x04") is typed as it stands.
+  bool textOnTerminal = false;
 };
 
 struct ProgramResult {

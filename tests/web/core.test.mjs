@@ -62,12 +62,14 @@ describe('blocks sealed natively open in the page core', () => {
     const text = texts[3][1];
     const block = sealNative(Buffer.from(text, 'utf8'), password, passCode);
     const { boxes, tessarine } = await pageCore();
-    boxes.setText(ids.ID_ENCRYPTED_TEXT, block + 'z'.repeat(30000 - block.length));
+    // Counted as the box counts it: the native block's LF lines become CR LF there.
+    const blockLength = crlfBytes(block).length;
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, block + 'z'.repeat(30000 - blockLength));
     assert.equal(crlfBytes(boxes.getText(ids.ID_ENCRYPTED_TEXT)).length, 30000);
     tessarine.decrypt();
     assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
 
-    boxes.setText(ids.ID_ENCRYPTED_TEXT, `${block}z`.padEnd(30001, 'z'));
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, block + 'z'.repeat(30001 - blockLength));
     tessarine.decrypt();
     assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), checkMessage.encrypted(30001));
   });

@@ -1,6 +1,7 @@
 // Both commands on every road they have, for valgrind memcheck: a sealed text opened
 // again, a wrong PassCode, an altered block, a paste without armor, the longest text
-// and paste, rejected input, a failing random source and a refused allocation.
+// and paste, the second try with Windows-1252 credentials, rejected input, a failing
+// random source and a refused allocation.
 // Exits 0 when every road ended as expected; memcheck adds its own verdict on invalid
 // accesses and leaks.
 #include <cstdio>
@@ -80,6 +81,29 @@ int main() {
   Expect(Decrypt(longArmored, TESSARINE_SAMPLE_PASSCODE, CommandResult::Done, "decrypt the longest text") == longest,
          "the longest text back");
   Decrypt(std::string(30000, 'Q'), TESSARINE_SAMPLE_PASSCODE, CommandResult::Altered, "decrypt the longest paste");
+
+  {
+    // Sealed with the Windows-1252 bytes of "Pässwörd €", opened with its UTF-8 ones
+    // at the second try, and a wrong Password beyond ASCII tried twice.
+    Dialog sealing;
+    sealing.Type(ID_PASSWORD, "P\xE4ssw\xF6rd \x80");
+    sealing.Type(ID_PLAIN_TEXT, text);
+    Expect(RunEncryptCommand(sealing) == CommandResult::Done, "encrypt with a Windows-1252 Password");
+    const struct {
+      const char* typed;
+      CommandResult result;
+      const char* road;
+    } tries[] = {
+        {"P\u00E4ssw\u00F6rd \u20AC", CommandResult::Done, "decrypt at the second try"},
+        {"P\u00E4ssw\u00F6rd \u00A3", CommandResult::Altered, "decrypt with a wrong Password, tried twice"},
+    };
+    for (const auto& attempt : tries) {
+      Dialog opening;
+      opening.Type(ID_PASSWORD, attempt.typed);
+      opening.Type(ID_ENCRYPTED_TEXT, sealing.Text(ID_ENCRYPTED_TEXT));
+      Expect(RunDecryptCommand(opening) == attempt.result, attempt.road);
+    }
+  }
 
   Encrypt("", CommandResult::InputRejected, "encrypt an empty text");
   Decrypt(armored, "ABC", CommandResult::InputRejected, "decrypt with a short PassCode");

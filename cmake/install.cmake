@@ -1,77 +1,105 @@
-# What `cmake --install` puts under the prefix, and the Debian package that CPack
-# builds from the same rules. Included at the end of the top-level CMakeLists.txt, so
-# every front-end target that this build defines exists by now.
+# What `cmake --install` puts under the prefix, and the two Debian packages that CPack
+# builds from the same rules: `tessarine` (install component "window": the window,
+# its menu entry, icons and manual page) and `tessarine-cli` (component "cli": the
+# command-line program and its manual page, without Qt), each with the documents.
+# Included at the end of the top-level CMakeLists.txt, so every front-end target
+# that this build defines exists by now.
 include(GNUInstallDirs)
 
 set(TESSARINE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging/linux)
+# The install component and the Debian package of each program.
+set(TESSARINE_COMPONENT_tessarine window)
+set(TESSARINE_COMPONENT_tessarine-cli cli)
 
 foreach(program tessarine tessarine-cli)
   if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+      COMPONENT ${TESSARINE_COMPONENT_${program}})
   endif()
 endforeach()
 
 if(TESSARINE_PLATFORM STREQUAL "linux")
   # The menu entry and its icon belong to the window.
   if(TARGET tessarine)
-    install(FILES ${TESSARINE_PACKAGING_DIR}/tessarine.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${TESSARINE_PACKAGING_DIR}/tessarine.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+      COMPONENT window)
     foreach(size 16 32 48 128)
       install(FILES ${TESSARINE_PACKAGING_DIR}/icons/tessarine-${size}.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tessarine.png)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tessarine.png
+        COMPONENT window)
     endforeach()
   endif()
 
   # Debian wants manual pages and changelogs compressed, reproducibly (-n: no name,
   # no time stamp).
   find_program(TESSARINE_GZIP gzip REQUIRED)
-  function(tessarine_gzip_for_install source compressed destination)
+  function(tessarine_gzip source compressed)
     add_custom_command(OUTPUT ${compressed}
       COMMAND ${TESSARINE_GZIP} -9n -c ${source} > ${compressed}
       DEPENDS ${source} VERBATIM)
     get_filename_component(name ${compressed} NAME)
     add_custom_target(tessarine_gzip_${name} ALL DEPENDS ${compressed})
-    install(FILES ${compressed} DESTINATION ${destination})
   endfunction()
+  tessarine_gzip(${TESSARINE_PACKAGING_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 
+  # Each package carries its manual page and, in /usr/share/doc/<package>/, the
+  # copyright, the changelog and the documents, so either one installed alone has them.
   foreach(program tessarine tessarine-cli)
     if(TARGET ${program})
-      tessarine_gzip_for_install(${TESSARINE_PACKAGING_DIR}/${program}.1
-        ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz ${CMAKE_INSTALL_MANDIR}/man1)
+      set(component ${TESSARINE_COMPONENT_${program}})
+      tessarine_gzip(${TESSARINE_PACKAGING_DIR}/${program}.1 ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz)
+      install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT ${component})
+      install(FILES ${TESSARINE_PACKAGING_DIR}/copyright ${PROJECT_SOURCE_DIR}/README.md
+        ${PROJECT_SOURCE_DIR}/docs/security.md ${PROJECT_SOURCE_DIR}/docs/format.md
+        ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${program} COMPONENT ${component})
     endif()
   endforeach()
-
-  set(TESSARINE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tessarine)
-  install(FILES ${TESSARINE_PACKAGING_DIR}/copyright DESTINATION ${TESSARINE_DOC_DIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/security.md
-    ${PROJECT_SOURCE_DIR}/docs/format.md DESTINATION ${TESSARINE_DOC_DIR})
-  tessarine_gzip_for_install(${TESSARINE_PACKAGING_DIR}/changelog
-    ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${TESSARINE_DOC_DIR})
 endif()
 
-# The Debian package: scripts/package runs `cpack -G DEB` on a Release build.
+# The Debian packages: scripts/package runs `cpack -G DEB` on a Release build, one
+# package per install component.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessarine)
 set(CPACK_PACKAGE_VENDOR "The Tessarine developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seal a short text for any plain-text channel")
-set(CPACK_PACKAGE_DESCRIPTION
+# Each package's description starts with its own synopsis line: no shared summary.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SOURCE tessarine)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessarine developers <developers@tessarine.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The runtime libraries each program links (Qt 6 for the window, the C++ runtime)
+# come from dpkg-shlibdeps, never from a hand-written list.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(tessarine_package_about
   "Tessarine seals a short text under a Password and a PassCode into an armored\n\
 block of radix-64 lines that any channel carrying plain text can pass on, and\n\
 opens such a block again. The text is encrypted with AES-256-CBC and\n\
 authenticated with HMAC-SHA-256 under a key derived from the Password, then\n\
 encrypted again with AES-256 under a key drawn from the PassCode.\n\
-.\n\
-This package holds the desktop window, tessarine, and its command-line\n\
-companion, tessarine-cli, for scripts and terminals.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessarine developers <developers@tessarine.invalid>")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The runtime libraries the programs link (Qt 6, the C++ runtime) come from
-# dpkg-shlibdeps, never from a hand-written list.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+.\n")
+set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME tessarine)
+set(CPACK_DEBIAN_WINDOW_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_WINDOW_PACKAGE_SUGGESTS tessarine-cli)
+set(CPACK_COMPONENT_WINDOW_DESCRIPTION "seal a short text for any plain-text channel - desktop window\n\
+${tessarine_package_about}\
+This package holds the desktop window, tessarine, with its menu entry.\n\
+Its command-line companion is in the package tessarine-cli.")
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME tessarine-cli)
+set(CPACK_DEBIAN_CLI_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_CLI_PACKAGE_SUGGESTS tessarine)
+set(CPACK_COMPONENT_CLI_DESCRIPTION "seal a short text for any plain-text channel - command-line program\n\
+${tessarine_package_about}\
+This package holds the command-line program, tessarine-cli, for terminals\n\
+and scripts; it needs no graphical libraries. The desktop window is in the\n\
+package tessarine.")
 include(CPack)

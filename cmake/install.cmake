@@ -54,6 +54,10 @@ if(TESSARINE_PLATFORM STREQUAL "linux")
         ${PROJECT_SOURCE_DIR}/docs/security.md ${PROJECT_SOURCE_DIR}/docs/format.md
         ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${program} COMPONENT ${component})
+      if(EXISTS ${TESSARINE_PACKAGING_DIR}/lintian/${program})
+        install(FILES ${TESSARINE_PACKAGING_DIR}/lintian/${program}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component})
+      endif()
     endif()
   endforeach()
 endif()

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "runtime/memory_lock.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine {
@@ -20,6 +21,7 @@ void* HeapAllocateZeroed(std::size_t size) {
   if (block != nullptr) {
     // calloc may hand out pages it knows are zero; the command relies on every byte.
     SecureFill(block, 0, size);
+    LockBlockPages(block, size);
     if (installedObserver != nullptr) {
       installedObserver->OnAllocate(block, size);
     }
@@ -35,6 +37,7 @@ void WipeAndFree(void* block, std::size_t size) {
   if (installedObserver != nullptr) {
     installedObserver->OnRelease(block, size, true);
   }
+  UnlockBlockPages(block, size);
   std::free(block);
 }
 
@@ -45,6 +48,7 @@ void HeapFree(void* block, std::size_t size) {
   if (installedObserver != nullptr) {
     installedObserver->OnRelease(block, size, false);
   }
+  UnlockBlockPages(block, size);
   std::free(block);
 }
 

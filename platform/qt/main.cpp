@@ -2,8 +2,11 @@
 // dialog's place. The command line is ignored.
 #include "app/main_dialog.h"
 #include "platform/qt/qt_startup.h"
+#include "runtime/process_hardening.h"
 
 int main() {
+  // Before the first text or credential can reach memory: no core dump holds them.
+  tessarine::HardenProcess();
   tessarine::QtStartupPlatform platform;
   return tessarine::RunStartup(platform);
 }

@@ -17,7 +17,14 @@ inline constexpr char PasswordLayerAlteredText[] =
     "\r\n\r\n\tThe Encrypted-Text has been altered or\r\n\tPassword or PassCode is incorrect and\r\n\tshould not be trusted.";
 inline constexpr std::uint32_t PasswordLayerMessageCapacity = 510;
 inline constexpr std::uint32_t PasswordLayerMinimumRows = 7;
+// 8192 in every program. The fuzzing build alone (fuzz/CMakeLists.txt, whose targets
+// are never installed or shipped) lowers it, so that its targets get past the
+// derivation a hundred times as often; its blocks open nowhere else.
+#if defined(TESSARINE_FUZZING_DERIVATION_STEPS)
+inline constexpr std::uint32_t PasswordKeyIterations = TESSARINE_FUZZING_DERIVATION_STEPS;
+#else
 inline constexpr std::uint32_t PasswordKeyIterations = 8192;
+#endif
 
 // The four random values in the order they are drawn.
 struct SealRandomValues {
@@ -37,7 +44,8 @@ std::uint32_t SealPasswordLayer(char* textBuffer, BlockTable table, const char* 
 std::uint32_t SealPasswordLayerWithValues(const char* text, BlockTable table, const char* password,
                                           const SealRandomValues& values);
 
-// X = HeaderIv || 16 zero bytes; 8192 times X = SHA-256(X || password); the key is X.
+// X = HeaderIv || 16 zero bytes; PasswordKeyIterations (8192) times
+// X = SHA-256(X || password); the key is X.
 void DerivePasswordKey(const std::uint8_t headerIv[16], const char* password, std::uint8_t passwordKey[32]);
 
 // Copies text bytes from the program-wide cursor into destination until a NUL or

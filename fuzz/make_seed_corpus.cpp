@@ -186,5 +186,35 @@ int main(int argc, char** argv) {
   for (const auto& entry : lengths) {
     Write("input_checks_fuzzer", entry.name, Lengths(entry.encrypt, entry.text, entry.password, entry.passCode));
   }
+
+  // The CLI's paste parser: blocks inside mails and chat logs.
+  const std::string armored = SealSeedMessage(SeedMessages().front());
+  const std::string lf = ReplaceAll(armored, "\r\n", "\n");
+  Write("pasted_block_fuzzer", "block", armored);
+  Write("pasted_block_fuzzer", "block-lf", lf);
+  Write("pasted_block_fuzzer", "mail", "From: someone\nSubject: - - - -\n\nHere it is:\n\n" + lf + "\nBye\n");
+  Write("pasted_block_fuzzer", "quoted", "> " + ReplaceAll(lf, "\n", "\n> "));
+  Write("pasted_block_fuzzer", "nested-quotes", ">> " + ReplaceAll(armored, "\r\n", "\r\n> > ") + "\n>\n");
+  Write("pasted_block_fuzzer", "no-rule-line", "Just a note.\r\nNo armor.\r");
+  Write("pasted_block_fuzzer", "empty", "");
+
+  // The credential reader: byte 0 picks the longest line (0xC0: the program's own).
+  Write("credential_reader_fuzzer", "password-lf", "\xc0Password99\n1234\n");
+  Write("credential_reader_fuzzer", "password-crlf", "\xc0Password99\r\n");
+  Write("credential_reader_fuzzer", "no-line-break", "\x10Password99");
+  Write("credential_reader_fuzzer", "at-the-maximum-crlf", std::string("\x08") + "12345678\r\nrest");
+  Write("credential_reader_fuzzer", "over-the-maximum", std::string("\x08") + "123456789\n");
+  Write("credential_reader_fuzzer", "lone-cr", "\x10pass\r");
+  Write("credential_reader_fuzzer", "nul", std::string("\xc0pass\0word\n", 12));
+  Write("credential_reader_fuzzer", "empty-line", "\xc0\nPassword99\n");
+  Write("credential_reader_fuzzer", "far-too-long", "\xc0" + std::string(1100, 'x') + "\n");
+
+  // The window's text conversions: byte 0 even, a box's UTF-16 text; odd, dialog bytes.
+  const std::u16string boxText = u"Gr\u00fc\u00dfe\r\nline\u2028two\u2029\U0001F600\xd800" u"end\n\r";
+  Write("qt_text_fuzzer", "box-text",
+        std::string(1, '\0') + std::string(reinterpret_cast<const char*>(boxText.data()), boxText.size() * 2));
+  Write("qt_text_fuzzer", "utf8-bytes", "\x01Gr\xc3\xbc\xc3\x9f" "e\r\nline\rtwo\n\xf0\x9f\x98\x80");
+  Write("qt_text_fuzzer", "ansi-bytes", "\x01Stra\xdf" "e \x80 \x81 \x9f\r\n");
+  Write("qt_text_fuzzer", "overlong", "\x01\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80");
   return 0;
 }

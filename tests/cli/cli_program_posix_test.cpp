@@ -172,6 +172,24 @@ TEST_F(Program, BothCredentialsCanShareOneDescriptor) {
   EXPECT_EQ(result.output, "shared\n");
 }
 
+// The worked example of docs/format.md, computed there with another library and 8192
+// derivation steps, opens in the program as it is built to ship.
+TEST_F(Program, OpensTheDocumentedExampleSoItDerivesWith8192Steps) {
+  const std::string document = test::ReadWholeFile(TESSARINE_FORMAT_DOCUMENT);
+  const std::size_t heading = document.find("### The armored text of the example");
+  ASSERT_NE(heading, std::string::npos);
+  const std::size_t start = document.find("```\n", heading) + 4;
+  const std::size_t end = document.find("```", start);
+  ASSERT_LT(start, end);
+  ProgramRun run;
+  run.arguments = {"decrypt", "--password-fd", "3", "--passcode-fd", "4"};
+  run.descriptors = {{3, "quiet lantern 42\n"}, {4, "R7qz\n"}};
+  run.input = document.substr(start, end - start);
+  const ProgramResult result = Run(run);
+  EXPECT_EQ(result.exitCode, 0) << result.error;
+  EXPECT_EQ(result.output, "Meet me at the mill.");
+}
+
 class WithTheWindow : public Program {
  protected:
   void SetUp() override {

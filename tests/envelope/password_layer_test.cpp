@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crypto/sha256.h"
 #include "tests/support/block_rows.h"
 #include "tests/support/fake_random.h"
 #include "tests/support/test_support.h"
@@ -27,6 +28,30 @@ std::string Open(BlockTable table, std::uint32_t rows, const char* password, int
   std::vector<char> output(capacity + 1, 'x');
   *result = OpenPasswordLayer(table, output.data(), password, rows, capacity);
   return std::string(output.data());
+}
+
+// Every program links this library: its derivation is the 8192 steps, never the
+// fuzzing build's shortcut.
+TEST(DerivePasswordKey, TakesExactly8192StepsOfSha256) {
+  EXPECT_EQ(PasswordKeyIterations, 8192u);
+  const std::uint8_t headerIv[16] = {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87,
+                                     0x88, 0x89, 0x8a, 0x8b, 0x8c, 0x8d, 0x8e, 0x8f};
+  const char* password = "quiet lantern 42";
+  std::uint8_t x[32] = {};
+  std::memcpy(x, headerIv, sizeof headerIv);
+  std::uint8_t after8191[32] = {};
+  for (int step = 1; step <= 8192; ++step) {
+    Sha256Context context;
+    Sha256Start(context);
+    Sha256Update(context, x, sizeof x);
+    Sha256Update(context, reinterpret_cast<const std::uint8_t*>(password), std::strlen(password));
+    Sha256Finish(context, x);
+    if (step == 8191) std::memcpy(after8191, x, sizeof x);
+  }
+  std::uint8_t key[32];
+  DerivePasswordKey(headerIv, password, key);
+  EXPECT_TRUE(test::BytesEqual(key, x, sizeof key));
+  EXPECT_FALSE(std::memcmp(key, after8191, sizeof key) == 0);
 }
 
 TEST(ReadTextChunk, KeepsOneCursorAcrossCallsUntilRestarted) {

@@ -60,8 +60,9 @@ void InstallHandler(int signalNumber, void (*handler)(int), struct sigaction* pr
 void StopHandler(int signalNumber) {
   const int savedErrno = errno;
   if (echoIsOff != 0) {
-    // Whatever was typed of the line is dropped with the flush: it never reaches the shell.
-    tcsetattr(echoTerminal, TCSAFLUSH, &echoRestoreModes);
+    // No flush: Ctrl+Z has already dropped what was typed of the line, and what is
+    // waiting after a stop from the background was typed for the shell.
+    tcsetattr(echoTerminal, TCSANOW, &echoRestoreModes);
     restoredForStop = 1;
   }
   // Stop as the default action would, then come back to this handler.

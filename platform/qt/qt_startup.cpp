@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/qt/clipboard_guard.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/main_window.h"
 
@@ -29,6 +30,7 @@ int QtStartupPlatform::RunDialog() {
   // than rounded to a whole factor.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argumentCount, arguments);
+  ClipboardGuard clipboardGuard;
   return RunMainWindow();
 }
 

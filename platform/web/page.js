@@ -40,6 +40,7 @@
     if (control.kind === 'Edit' && control.style & styles.ES_MULTILINE) {
       element = document.createElement('textarea');
       element.wrap = 'soft';
+      element.autocomplete = 'off';
       element.spellcheck = false;
       element.value = control.text;
     } else if (control.kind === 'Edit') {
@@ -221,6 +222,31 @@
       announce(element);
     },
   };
+
+  // A copy from a box does not stay on the clipboard: 30 seconds later it is cleared,
+  // where the browser lets the page see that the clipboard still holds it (reading it
+  // needs the user's leave, and the page must have the focus). The hint that keeps a
+  // copy out of clipboard managers' history cannot be given from a page.
+  const clipboardClearDelay = 30000;
+  let clipboardTimer = 0;
+  function clearCopyLater(copied) {
+    clearTimeout(clipboardTimer);
+    if (!copied || !navigator.clipboard) return;
+    clipboardTimer = setTimeout(() => {
+      navigator.clipboard
+        .readText()
+        .then((held) => (held === copied ? navigator.clipboard.writeText('') : undefined))
+        .catch(() => {});
+    }, clipboardClearDelay);
+  }
+  for (const type of ['copy', 'cut']) {
+    document.addEventListener(type, (event) => {
+      const box = event.target;
+      if (box instanceof HTMLTextAreaElement || (box instanceof HTMLInputElement && box.type === 'text')) {
+        clearCopyLater(box.value.substring(box.selectionStart, box.selectionEnd));
+      }
+    });
+  }
 
   const buttons = [controls.get(ids.ID_ENCRYPT_BUTTON), controls.get(ids.ID_DECRYPT_BUTTON)];
   buttons.forEach((button) => (button.disabled = true));

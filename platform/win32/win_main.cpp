@@ -10,6 +10,7 @@
 #include "app/dialog.h"
 #include "app/main_dialog.h"
 #include "platform/win32/accessible_names.h"
+#include "platform/win32/clipboard_guard.h"
 #include "platform/win32/command_keys.h"
 #include "platform/win32/undoable_text.h"
 #include "resources/dialog_template.h"
@@ -78,6 +79,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   // answers stays as it is.
   if (message == WM_INITDIALOG) {
     GiveAccessibleNames(window);
+    GuardClipboardOfEditBoxes(window);
   } else if (message == WM_DESTROY) {
     ClearAccessibleNames(window);
   }

@@ -53,7 +53,7 @@ after(async () => {
 
 // Opens the page in a fresh context, recording every request and every console
 // error; the returned check() asserts that none but the page itself was made.
-async function openPage({ initScript, device = { viewport: { width: 740, height: 840 } } } = {}) {
+async function openPage({ initScript, beforeLoad, device = { viewport: { width: 740, height: 840 } } } = {}) {
   const context = await browser.newContext(device);
   const requests = [];
   const errors = [];
@@ -63,6 +63,7 @@ async function openPage({ initScript, device = { viewport: { width: 740, height:
   page.on('websocket', (socket) => requests.push(socket.url()));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (failure) => errors.push(failure.message));
+  if (beforeLoad) await beforeLoad(page);
   await page.goto(pageUrl);
   await page.waitForFunction(() => document.documentElement.dataset.state === 'ready');
   return {
@@ -488,5 +489,61 @@ describe('on a phone', () => {
         assert.equal(state.width, state.drawn);
       },
       { device: phone },
+    ));
+});
+
+describe('what the boxes leave behind', () => {
+  // The browser's clipboard as the page reaches it, standing in for one whose reading
+  // the user has allowed: a copy puts the selected text there, as the browser would.
+  const fakeClipboard = () => {
+    const state = { held: 'before', writes: [] };
+    window.fakeClipboard = state;
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: {
+        readText: async () => state.held,
+        writeText: async (text) => {
+          state.writes.push(text);
+          state.held = text;
+        },
+      },
+    });
+    document.addEventListener(
+      'copy',
+      (event) => {
+        const box = event.target;
+        if (typeof box.selectionStart === 'number') state.held = box.value.substring(box.selectionStart, box.selectionEnd);
+      },
+      true,
+    );
+  };
+
+  test('no box offers autocompletion', () =>
+    withPage(async (page) => {
+      for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+        assert.equal(await box(page, control.id).getAttribute('autocomplete'), 'off', `box ${control.id}`);
+      }
+    }));
+
+  test('a copy is cleared 30 s later if the clipboard still holds it, and another copy is left alone', () =>
+    withPage(
+      async (page) => {
+        await box(page, ids.ID_PLAIN_TEXT).fill('Meet at the north gate.');
+        await box(page, ids.ID_PLAIN_TEXT).focus();
+        await page.keyboard.press('Control+A');
+        await page.keyboard.press('Control+C');
+        assert.equal(await page.evaluate(() => window.fakeClipboard.held), 'Meet at the north gate.');
+        await page.clock.runFor(29000);
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), []);
+        await page.clock.runFor(1500);
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), ['']);
+
+        await page.keyboard.press('Control+C');
+        await page.evaluate(() => (window.fakeClipboard.held = "someone else's"));
+        await page.clock.runFor(31000);
+        assert.equal(await page.evaluate(() => window.fakeClipboard.held), "someone else's");
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), ['']);
+      },
+      { initScript: fakeClipboard, beforeLoad: (page) => page.clock.install() },
     ));
 });

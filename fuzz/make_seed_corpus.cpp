@@ -216,5 +216,11 @@ int main(int argc, char** argv) {
   Write("qt_text_fuzzer", "utf8-bytes", "\x01Gr\xc3\xbc\xc3\x9f" "e\r\nline\rtwo\n\xf0\x9f\x98\x80");
   Write("qt_text_fuzzer", "ansi-bytes", "\x01Stra\xdf" "e \x80 \x81 \x9f\r\n");
   Write("qt_text_fuzzer", "overlong", "\x01\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80");
+
+  // The page's glue: texts the module shows, UTF-8 and not.
+  Write("page_glue_fuzzer", "utf8", "Gr\xc3\xbc\xc3\x9f" "e\r\n\xe2\x82\xac \xf0\x9f\x98\x80");
+  Write("page_glue_fuzzer", "windows-1252", "Stra\xdf" "e \x80 \x81 \x8d \x9f \xa0\xff\r\n");
+  Write("page_glue_fuzzer", "overlong-and-surrogate", "\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80");
+  Write("page_glue_fuzzer", "cut-short", "abc\xe2\x82");
   return 0;
 }

@@ -1,10 +1,10 @@
 // tessarine-cli's paste parser on any bytes: RebuildPastedBlock, which finds the
 // armored text inside a longer paste (a mail reply, a chat log), and the line-break
 // conversions on both sides of it. Each result is held against a plain model of the
-// rules written here: lines end at LF (one CR before it goes too), quoting is '>'
-// with at most one space behind each, the first line that is the rule line starts
-// the block, every line behind it is kept unquoted and ends in CR LF when it had a
-// line break. Every output goes through SecretText, so ASan sees a byte too many.
+// rules written here: a line ends at CR LF, a lone LF or a lone CR, quoting is '>'
+// with at most one space behind each, the first line that is the rule line (spaces
+// and tabs may trail its dashes) starts the block, kept as its dashes alone, and
+// every line behind it is kept unquoted and ends in CR LF when it had a line break. Every output goes through SecretText, so ASan sees a byte too many.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,19 +30,23 @@ std::vector<ModelLine> ModelLines(const std::string& pasted) {
   std::vector<ModelLine> lines;
   std::size_t start = 0;
   while (start < pasted.size()) {
-    const std::size_t lineFeed = pasted.find('\n', start);
-    const bool broken = lineFeed != std::string::npos;
-    std::string line = pasted.substr(start, broken ? lineFeed - start : std::string::npos);
-    if (broken && !line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t end = pasted.find_first_of("\r\n", start);
+    const bool broken = end != std::string::npos;
+    std::string line = pasted.substr(start, broken ? end - start : std::string::npos);
     std::size_t quote = 0;
     while (quote < line.size() && line[quote] == '>') {
       ++quote;
       if (quote < line.size() && line[quote] == ' ') ++quote;
     }
     lines.push_back({line.substr(quote), broken});
-    start = broken ? lineFeed + 1 : pasted.size();
+    start = !broken ? pasted.size() : end + (pasted.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
+}
+
+bool IsRuleLine(const std::string& line, const std::string& rule) {
+  return line.compare(0, rule.size(), rule) == 0 && line.size() >= rule.size() &&
+         line.find_first_not_of(" \t", rule.size()) == std::string::npos;
 }
 
 std::string Str(const cli::SecretText& text) { return std::string(text.Data(), text.Size()); }
@@ -57,8 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string expected;
   bool found = false;
   for (const ModelLine& line : ModelLines(pasted)) {
-    found = found || line.text == rule;
-    if (found) expected += line.text + (line.broken ? "\r\n" : "");
+    if (!found && IsRuleLine(line.text, rule)) {
+      found = true;
+      expected += rule + (line.broken ? "\r\n" : "");
+    } else if (found) {
+      expected += line.text + (line.broken ? "\r\n" : "");
+    }
   }
   {
     cli::SecretText rebuilt;

@@ -55,8 +55,22 @@ bool Has(const std::vector<std::string>& flags, const char* flag) {
   return false;
 }
 
-// Whether this process may lock a few dozen pages (root, or a lock limit that allows them).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LockIsIgnored = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool LockIsIgnored = true;
+#else
+constexpr bool LockIsIgnored = false;
+#endif
+#else
+constexpr bool LockIsIgnored = false;
+#endif
+
+// Whether this process may lock a few dozen pages (root, or a lock limit that allows
+// them). AddressSanitizer turns mlock into a call that does nothing.
 bool MayLock() {
+  if (LockIsIgnored) return false;
   rlimit limit{};
   return geteuid() == 0 || (getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur >= 1024 * 1024);
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "crypto/aes_key_expansion.h"
 #include "crypto/block_xor.h"
 #include "crypto/engine_table.h"
 
@@ -143,6 +144,14 @@ constexpr std::uint32_t AesRoundConstants[10] = {
 std::uint32_t AesInvMixTables[4][256] = {};
 bool AesInvMixTablesPending = true;
 
+void AesBuildInvMixTables() {
+  if (!AesInvMixTablesPending) return;
+  for (int x = 0; x < 256; ++x) {
+    for (int j = 0; j < 4; ++j) AesInvMixTables[j][x] = AesReverseTables[j][AesForwardSbox[x]];
+  }
+  AesInvMixTablesPending = false;
+}
+
 namespace {
 
 constexpr int kBlockWords = 4;
@@ -164,12 +173,7 @@ inline void StoreBigEndian(std::uint8_t* bytes, std::uint32_t word) {
   std::memcpy(bytes, &word, sizeof word);
 }
 
-// RotWord then SubWord.
-inline std::uint32_t RotSub(std::uint32_t t) {
-  return (AesForwardSbox[Byte1(t)] << 24) ^ (AesForwardSbox[Byte2(t)] << 16) ^ (AesForwardSbox[Byte3(t)] << 8) ^
-         AesForwardSbox[Byte0(t)];
-}
-
+// SubWord by the S-box table.
 inline std::uint32_t Sub(std::uint32_t t) {
   return (AesForwardSbox[Byte0(t)] << 24) ^ (AesForwardSbox[Byte1(t)] << 16) ^ (AesForwardSbox[Byte2(t)] << 8) ^
          AesForwardSbox[Byte3(t)];
@@ -181,77 +185,15 @@ inline std::uint32_t InvMixWord(std::uint32_t t) {
          AesInvMixTables[3][Byte3(t)];
 }
 
+// InvMixColumns of one round key, word by word.
+inline void InvMixRoundKey(std::uint32_t* to, const std::uint32_t* from) {
+  for (int i = 0; i < kBlockWords; ++i) to[i] = InvMixWord(from[i]);
+}
+
 }  // namespace
 
 int portable::AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
-  std::int32_t rounds;
-  switch (keyBits) {
-    case 128:
-      rounds = 10;
-      break;
-    case 192:
-      rounds = 12;
-      break;
-    case 256:
-      rounds = 14;
-      break;
-    default:
-      return 1;
-  }
-
-  std::uint32_t* w = context.encryptRoundKeys;
-  const int keyWords = keyBits / 32;
-  for (int i = 0; i < keyWords; ++i) w[i] = LoadBigEndian(key + 4 * i);
-
-  if (keyWords == 4) {
-    for (int i = 0; i < 10; ++i, w += 4) {
-      w[4] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[3]);
-      w[5] = w[1] ^ w[4];
-      w[6] = w[2] ^ w[5];
-      w[7] = w[3] ^ w[6];
-    }
-  } else if (keyWords == 6) {
-    for (int i = 0; i < 8; ++i, w += 6) {
-      w[6] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[5]);
-      w[7] = w[1] ^ w[6];
-      w[8] = w[2] ^ w[7];
-      w[9] = w[3] ^ w[8];
-      w[10] = w[4] ^ w[9];
-      w[11] = w[5] ^ w[10];
-    }
-  } else {
-    for (int i = 0; i < 7; ++i, w += 8) {
-      w[8] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[7]);
-      w[9] = w[1] ^ w[8];
-      w[10] = w[2] ^ w[9];
-      w[11] = w[3] ^ w[10];
-      w[12] = w[4] ^ Sub(w[11]);
-      w[13] = w[5] ^ w[12];
-      w[14] = w[6] ^ w[13];
-      w[15] = w[7] ^ w[14];
-    }
-  }
-
-  if (AesInvMixTablesPending) {
-    for (int x = 0; x < 256; ++x) {
-      for (int j = 0; j < 4; ++j) AesInvMixTables[j][x] = AesReverseTables[j][AesForwardSbox[x]];
-    }
-    AesInvMixTablesPending = false;
-  }
-
-  const std::uint32_t* e = context.encryptRoundKeys;
-  std::uint32_t* d = context.decryptRoundKeys;
-  const int last = kBlockWords * rounds;
-  for (int i = 0; i < kBlockWords; ++i) d[i] = e[last + i];
-  for (int r = 1; r < rounds; ++r) {
-    for (int i = 0; i < kBlockWords; ++i) {
-      d[kBlockWords * r + i] = InvMixWord(e[kBlockWords * (rounds - r) + i]);
-    }
-  }
-  for (int i = 0; i < kBlockWords; ++i) d[last + i] = e[i];
-
-  context.rounds = rounds;
-  return 0;
+  return AesSetKeyWith<Sub, InvMixRoundKey>(context, key, keyBits);
 }
 
 // One middle round from state a to state b with round key k: SubBytes, ShiftRows,

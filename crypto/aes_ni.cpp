@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "crypto/aes_key_expansion.h"
 #include "crypto/engine_table.h"
 #include "runtime/secure_fill.h"
 
@@ -43,88 +44,13 @@ TESSARINE_TARGET_AES inline std::uint32_t Sub(std::uint32_t t) {
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_aeskeygenassist_si128(lanes, 0)));
 }
 
-// RotWord then SubWord: the S-box works byte by byte, so the rotation may follow.
-TESSARINE_TARGET_AES inline std::uint32_t RotSub(std::uint32_t t) {
-  const std::uint32_t s = Sub(t);
-  return (s << 8) | (s >> 24);
-}
-
-inline std::uint32_t LoadBigEndian(const std::uint8_t* bytes) {
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-         std::uint32_t{bytes[3]};
+// InvMixColumns of one round key by aesimc.
+TESSARINE_TARGET_AES inline void InvMixRoundKey(std::uint32_t* to, const std::uint32_t* from) {
+  StoreRoundKey(to, _mm_aesimc_si128(LoadRoundKey(from)));
 }
 
 TESSARINE_TARGET_AES int SetKeyNi(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
-  std::int32_t rounds;
-  switch (keyBits) {
-    case 128:
-      rounds = 10;
-      break;
-    case 192:
-      rounds = 12;
-      break;
-    case 256:
-      rounds = 14;
-      break;
-    default:
-      return 1;
-  }
-
-  // The expansion of the portable set-up, word for word, with SubWord on AES-NI.
-  std::uint32_t* w = context.encryptRoundKeys;
-  const int keyWords = keyBits / 32;
-  for (int i = 0; i < keyWords; ++i) w[i] = LoadBigEndian(key + 4 * i);
-  if (keyWords == 4) {
-    for (int i = 0; i < 10; ++i, w += 4) {
-      w[4] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[3]);
-      w[5] = w[1] ^ w[4];
-      w[6] = w[2] ^ w[5];
-      w[7] = w[3] ^ w[6];
-    }
-  } else if (keyWords == 6) {
-    for (int i = 0; i < 8; ++i, w += 6) {
-      w[6] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[5]);
-      w[7] = w[1] ^ w[6];
-      w[8] = w[2] ^ w[7];
-      w[9] = w[3] ^ w[8];
-      w[10] = w[4] ^ w[9];
-      w[11] = w[5] ^ w[10];
-    }
-  } else {
-    for (int i = 0; i < 7; ++i, w += 8) {
-      w[8] = w[0] ^ AesRoundConstants[i] ^ RotSub(w[7]);
-      w[9] = w[1] ^ w[8];
-      w[10] = w[2] ^ w[9];
-      w[11] = w[3] ^ w[10];
-      w[12] = w[4] ^ Sub(w[11]);
-      w[13] = w[5] ^ w[12];
-      w[14] = w[6] ^ w[13];
-      w[15] = w[7] ^ w[14];
-    }
-  }
-
-  // The process-wide tables of the portable set-up are built at the same moment as
-  // there (their indices are the byte values 0-255, not the key), so that either
-  // engine leaves the process in the same state.
-  if (AesInvMixTablesPending) {
-    for (int x = 0; x < 256; ++x) {
-      for (int j = 0; j < 4; ++j) AesInvMixTables[j][x] = AesReverseTables[j][AesForwardSbox[x]];
-    }
-    AesInvMixTablesPending = false;
-  }
-
-  // The equivalent inverse cipher's round keys: InvMixColumns by aesimc.
-  const std::uint32_t* e = context.encryptRoundKeys;
-  std::uint32_t* d = context.decryptRoundKeys;
-  const int last = kBlockWords * rounds;
-  for (int i = 0; i < kBlockWords; ++i) d[i] = e[last + i];
-  for (int r = 1; r < rounds; ++r) {
-    StoreRoundKey(d + kBlockWords * r, _mm_aesimc_si128(LoadRoundKey(e + kBlockWords * (rounds - r))));
-  }
-  for (int i = 0; i < kBlockWords; ++i) d[last + i] = e[i];
-
-  context.rounds = rounds;
-  return 0;
+  return AesSetKeyWith<Sub, InvMixRoundKey>(context, key, keyBits);
 }
 
 // Single blocks read their round keys from the context as they go.

@@ -20,39 +20,6 @@ namespace tessarine::windows_test {
 
 namespace {
 
-INT_PTR CALLBACK IdleDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-// The program's template made into a dialog of this process, under its own class.
-class OwnDialog {
- public:
-  OwnDialog() {
-    WNDCLASSEXA dialogClass = {};
-    dialogClass.cbSize = sizeof(dialogClass);
-    if (GetClassInfoExA(nullptr, MAKEINTATOM(0x8002), &dialogClass)) {
-      dialogClass.hInstance = GetModuleHandleA(nullptr);
-      dialogClass.lpszClassName = TESSARINE_CLASS_NAME;
-      RegisterClassExA(&dialogClass);
-    }
-    std::uint32_t size = 0;
-    const auto* bytes = resources_.Find(RT_DIALOG, ID_MAIN_DIALOG, &size);
-    if (bytes != nullptr) {
-      window_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(bytes), nullptr,
-                                           IdleDialogProc, 0);
-    }
-  }
-  ~OwnDialog() {
-    if (window_ != nullptr) DestroyWindow(window_);
-  }
-  OwnDialog(const OwnDialog&) = delete;
-  OwnDialog& operator=(const OwnDialog&) = delete;
-
-  HWND window() const { return window_; }
-
- private:
-  ProgramResources resources_;
-  HWND window_ = nullptr;
-};
-
 struct RecordedCall {
   HWND window;
   DWORD object;
@@ -151,7 +118,9 @@ class AccessibleNames : public ::testing::Test {
   }
   void TearDown() override { CoUninitialize(); }
 
-  OwnDialog dialog_;
+  // The program's template made into a dialog of this process.
+  ProgramResources resources_;
+  TemplateDialog dialog_{resources_};
 };
 
 TEST_F(AccessibleNames, EachBoxIsNamedOnItsClientObject) {

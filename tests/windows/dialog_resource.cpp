@@ -1,5 +1,6 @@
 #include "tests/windows/dialog_resource.h"
 
+#include "resources/dialog_template.h"
 #include "tests/windows/driven_dialog.h"
 
 namespace tessarine::windows_test {
@@ -80,6 +81,8 @@ class TemplateReader {
   bool ok_ = true;
 };
 
+INT_PTR CALLBACK IdleDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
 }  // namespace
 
 ProgramResources::ProgramResources()
@@ -143,6 +146,26 @@ bool ParseDialogTemplate(const std::uint8_t* bytes, std::uint32_t size, Resource
     dialog->controls.push_back(control);
   }
   return reader.ok();
+}
+
+TemplateDialog::TemplateDialog(const ProgramResources& resources) {
+  WNDCLASSEXA dialogClass = {};
+  dialogClass.cbSize = sizeof(dialogClass);
+  if (GetClassInfoExA(nullptr, MAKEINTATOM(0x8002), &dialogClass)) {
+    dialogClass.hInstance = GetModuleHandleA(nullptr);
+    dialogClass.lpszClassName = TESSARINE_CLASS_NAME;
+    RegisterClassExA(&dialogClass);
+  }
+  std::uint32_t size = 0;
+  const auto* bytes = resources.Find(RT_DIALOG, ID_MAIN_DIALOG, &size);
+  if (bytes != nullptr) {
+    window_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(bytes), nullptr,
+                                         IdleDialogProc, 0);
+  }
+}
+
+TemplateDialog::~TemplateDialog() {
+  if (window_ != nullptr) DestroyWindow(window_);
 }
 
 }  // namespace tessarine::windows_test

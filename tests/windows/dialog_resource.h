@@ -1,5 +1,6 @@
 // Reads the main dialog's template out of tessarine.exe's resources, field by field
-// as the extended dialog-template format lays it out.
+// as the extended dialog-template format lays it out, and makes it a dialog of the
+// test's own process.
 #pragma once
 
 #include <windows.h>
@@ -63,5 +64,21 @@ class ProgramResources {
 
 // Parses a DLGTEMPLATEEX; false when the bytes end early or are not one.
 bool ParseDialogTemplate(const std::uint8_t* bytes, std::uint32_t size, ResourceDialog* dialog);
+
+// The program's own template made into a dialog of this process, under the program's
+// window class and with a dialog procedure that does nothing; destroyed with the
+// object. window() is nullptr when the template is not there.
+class TemplateDialog {
+ public:
+  explicit TemplateDialog(const ProgramResources& resources);
+  ~TemplateDialog();
+  TemplateDialog(const TemplateDialog&) = delete;
+  TemplateDialog& operator=(const TemplateDialog&) = delete;
+
+  HWND window() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
 
 }  // namespace tessarine::windows_test

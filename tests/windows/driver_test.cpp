@@ -443,36 +443,6 @@ TEST(ProgramResources, TheIconGroupHoldsA32And16PixelImageAtSixteenColours) {
   }
 }
 
-INT_PTR CALLBACK IdleDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-// The program's own template made into a dialog of this process, where MapDialogRect
-// gives each table rectangle in pixels of the font that resolved.
-class TemplateDialog {
- public:
-  explicit TemplateDialog(const ProgramResources& resources) {
-    WNDCLASSEXA dialogClass = {};
-    dialogClass.cbSize = sizeof(dialogClass);
-    if (GetClassInfoExA(nullptr, MAKEINTATOM(0x8002), &dialogClass)) {
-      dialogClass.hInstance = GetModuleHandleA(nullptr);
-      dialogClass.lpszClassName = TESSARINE_CLASS_NAME;
-      RegisterClassExA(&dialogClass);
-    }
-    std::uint32_t size = 0;
-    const auto* bytes = resources.Find(RT_DIALOG, ID_MAIN_DIALOG, &size);
-    if (bytes != nullptr) {
-      window_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(bytes), nullptr,
-                                           IdleDialogProc, 0);
-    }
-  }
-  ~TemplateDialog() {
-    if (window_ != nullptr) DestroyWindow(window_);
-  }
-  HWND window() const { return window_; }
-
- private:
-  HWND window_ = nullptr;
-};
-
 // The dialog manager converts position and size separately, each rounded on its own.
 RECT MappedTableRect(HWND dialog, const DialogControlTemplate& control) {
   RECT units = {control.x, control.y, control.width, control.height};
@@ -481,6 +451,8 @@ RECT MappedTableRect(HWND dialog, const DialogControlTemplate& control) {
 }
 
 TEST(TemplateGeometry, EveryControlStandsWhereTheTableSaysInTheResolvedFont) {
+  // The program's own template in this process, where MapDialogRect gives each table
+  // rectangle in pixels of the font that resolved.
   ProgramResources resources;
   TemplateDialog own(resources);
   ASSERT_NE(own.window(), nullptr);

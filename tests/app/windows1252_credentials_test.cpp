@@ -9,6 +9,7 @@
 #include "armor/radix64_alphabet.h"
 #include "envelope/block_table.h"
 #include "resources/dialog_template.h"
+#include "tests/support/core_seal.h"
 #include "tests/support/heap_recorder.h"
 #include "tests/support/memory_dialog.h"
 
@@ -23,15 +24,6 @@ const std::string Text = "Gr\u00FC\u00DFe aus K\u00F6ln";
 // "Pässwörd €…" in both code pages.
 const std::string Utf8Password = "P\u00E4ssw\u00F6rd \u20AC\u2026";
 const std::string AnsiPassword = "P\xE4ssw\xF6rd \x80\x85";
-
-std::string Seal(const std::string& text, const std::string& password, const std::string& passCode) {
-  test::MemoryDialog dialog;
-  dialog.Type(ID_PASSWORD, password);
-  dialog.Type(ID_PASSCODE, passCode);
-  dialog.Type(ID_PLAIN_TEXT, text);
-  EXPECT_EQ(RunEncryptCommand(dialog), CommandResult::Done) << dialog.Text(ID_ENCRYPTED_TEXT);
-  return dialog.Text(ID_ENCRYPTED_TEXT);
-}
 
 struct OpenCase {
   const char* what;
@@ -60,7 +52,7 @@ TEST_F(Windows1252Credentials, OpenAtTheSecondTryWithTheResultBoxChangedOnceAndE
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string armored = Seal(Text, c.sealedPassword, c.sealedPassCode);
+    const std::string armored = test::SealedByTheCore(Text, c.sealedPassword, c.sealedPassCode);
     test::MemoryDialog dialog;
     dialog.Type(ID_PASSWORD, c.typedPassword);
     dialog.Type(ID_PASSCODE, c.typedPassCode);

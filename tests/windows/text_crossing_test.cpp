@@ -14,6 +14,7 @@
 #include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
 #include "resources/dialog_template.h"
+#include "tests/support/core_seal.h"
 #include "tests/support/memory_dialog.h"
 #include "tests/windows/dialog_resource.h"
 #include "tests/windows/driven_dialog.h"
@@ -31,17 +32,6 @@ const std::string AlteredMessage =
 const std::string ManyScripts =
     "Gr\u00FC\u00DFe, caf\u00E9 \u2013 5 \u20AC na\u00EFve \u65E5\u672C\r\nan emoji: \U0001F642 and \U0001F44D\U0001F3FD"
     "\r\n";
-
-// The armored text of bytes sealed by the core under the given credentials.
-std::string SealedByTheCore(const std::string& text, const std::string& password, const std::string& passCode) {
-  InstallRadix64Alphabet();
-  test::MemoryDialog dialog;
-  dialog.Type(ID_PASSWORD, password);
-  dialog.Type(ID_PASSCODE, passCode);
-  dialog.Type(ID_PLAIN_TEXT, text);
-  EXPECT_EQ(RunEncryptCommand(dialog), CommandResult::Done) << dialog.Text(ID_ENCRYPTED_TEXT);
-  return dialog.Text(ID_ENCRYPTED_TEXT);
-}
 
 // The bytes that the core opens from an armored text, or its message.
 std::string OpenedByTheCore(const std::string& armored) {
@@ -97,7 +87,7 @@ TEST_F(WideText, TypedBeyondAsciiSealsAsUtf8AndOpensBackToTheSameCharacters) {
 }
 
 TEST_F(WideText, ABlockOfUtf8FromElsewhereOpensToTheSameCharacters) {
-  program_.Type(ID_ENCRYPTED_TEXT, SealedByTheCore(ManyScripts, TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE));
+  program_.Type(ID_ENCRYPTED_TEXT, test::SealedByTheCore(ManyScripts, TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE));
   program_.Click(ID_DECRYPT_BUTTON);
   EXPECT_EQ(Utf8FromWide(program_.TextWide(ID_PLAIN_TEXT)), ManyScripts);
 }
@@ -108,7 +98,7 @@ TEST_F(WideText, AWindows1252BlockOpensWithEveryCharacter) {
     if (byte != 0x7F) ansi += static_cast<char>(byte);
     if (byte % 32 == 31) ansi += "\r\n";
   }
-  program_.Type(ID_ENCRYPTED_TEXT, SealedByTheCore(ansi, TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE));
+  program_.Type(ID_ENCRYPTED_TEXT, test::SealedByTheCore(ansi, TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE));
   program_.Click(ID_DECRYPT_BUTTON);
   const std::wstring expected = WideFromWindows1252(ansi);
   ASSERT_EQ(expected.size(), ansi.size());
@@ -119,14 +109,14 @@ TEST_F(WideText, ABlockSealedWithAWindows1252PasswordOpensWithTheSamePasswordTyp
   const std::wstring password = L"P\u00E4ssw\u00F6rd \u20AC\u2026";
   const std::string ansiPassword = "P\xE4ssw\xF6rd \x80\x85";
   const std::string text = "sealed on a Windows of the 8-bit code page: \xE9t\xE9";
-  program_.Type(ID_ENCRYPTED_TEXT, SealedByTheCore(text, ansiPassword, "HJKM"));
+  program_.Type(ID_ENCRYPTED_TEXT, test::SealedByTheCore(text, ansiPassword, "HJKM"));
   program_.TypeWide(ID_PASSWORD, password);
   program_.Click(ID_DECRYPT_BUTTON);
   EXPECT_EQ(program_.TextWide(ID_PLAIN_TEXT), WideFromWindows1252(text));
 
   // The same Password sealed as UTF-8 opens at the first try, and a wrong one still
   // shows the altered message.
-  program_.Type(ID_ENCRYPTED_TEXT, SealedByTheCore("now UTF-8", Utf8FromWide(password), "HJKM"));
+  program_.Type(ID_ENCRYPTED_TEXT, test::SealedByTheCore("now UTF-8", Utf8FromWide(password), "HJKM"));
   program_.Click(ID_DECRYPT_BUTTON);
   EXPECT_EQ(program_.TextWide(ID_PLAIN_TEXT), L"now UTF-8");
   program_.TypeWide(ID_PASSWORD, L"P\u00E4ssw\u00F6rd \u20AC!");

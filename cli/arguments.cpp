@@ -45,6 +45,20 @@ std::string ShownOption(std::string_view argument) {
   return std::string(argument.substr(0, argument.find('=')));
 }
 
+// The value of an option given as NAME=VALUE, or as NAME VALUE, where it is the next
+// argument and index moves on to it; false when the arguments end before it.
+bool OptionValue(std::string_view argument, std::string_view name, int& index, int argc, const char* const argv[],
+                 std::string_view& value) {
+  if (name.size() < argument.size()) {
+    value = argument.substr(name.size() + 1);
+  } else if (index + 1 < argc) {
+    value = argv[++index];
+  } else {
+    return false;
+  }
+  return true;
+}
+
 class Parser {
  public:
   ParsedArguments Run(int argc, const char* const argv[]) {
@@ -132,11 +146,7 @@ class Parser {
         continue;
       }
       std::string_view value;
-      if (name.size() < argument.size()) {
-        value = argument.substr(name.size() + 1);
-      } else if (index + 1 < argc) {
-        value = argv[++index];
-      } else {
+      if (!OptionValue(argument, name, index, argc, argv, value)) {
         error_ = "'" + std::string(name) + "' needs a value";
         return index;
       }
@@ -155,11 +165,7 @@ class Parser {
 
   int Output(std::string_view argument, std::string_view name, int index, int argc, const char* const argv[]) {
     std::string_view value;
-    if (name.size() < argument.size()) {
-      value = argument.substr(name.size() + 1);
-    } else if (index + 1 < argc) {
-      value = argv[++index];
-    } else {
+    if (!OptionValue(argument, name, index, argc, argv, value)) {
       error_ = "'" + std::string(argument) + "' needs a file name, or - for standard output";
       return index;
     }

@@ -87,7 +87,8 @@ void ContinueHandler(int) {
       (restoredForStop != 0 || (current.c_lflag & ECHO) != 0)) {
     tcsetattr(echoTerminal, TCSAFLUSH, &echoQuietModes);
     restoredForStop = 0;
-    (void)write(echoTerminal, echoPrompt, echoPromptLength);
+    // Best effort: a prompt that cannot be written changes nothing in a handler.
+    [[maybe_unused]] const ssize_t written = write(echoTerminal, echoPrompt, echoPromptLength);
   }
   errno = savedErrno;
 }

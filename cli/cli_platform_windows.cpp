@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/cli_platform.h"
+#include "cli/console_windows.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine::cli {
@@ -16,10 +17,9 @@ namespace {
 // The largest count handed to one _read or _write.
 constexpr std::size_t TransferMaximum = INT_MAX;
 
-void WriteConsoleText(HANDLE console, const char* text) {
-  DWORD written = 0;
-  WriteFile(console, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-}
+void WriteConsoleText(HANDLE console, const char* text) { WriteUtf8ToConsole(console, text, std::strlen(text)); }
+
+HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
 
 }  // namespace
 
@@ -27,12 +27,22 @@ int OpenFileForReading(const char* path) { return _open(path, _O_RDONLY | _O_BIN
 
 void CloseDescriptor(int descriptor) { _close(descriptor); }
 
+// A console gives UTF-16, which becomes the UTF-8 that every text is; a file or a
+// pipe gives its bytes as they are.
 long ReadDescriptor(int descriptor, char* buffer, std::size_t count) {
+  const HANDLE handle = HandleOf(descriptor);
+  if (IsConsoleHandle(handle)) {
+    return ReadConsoleAsUtf8(handle, buffer, count);
+  }
   const unsigned int chunk = static_cast<unsigned int>(count < TransferMaximum ? count : TransferMaximum);
   return _read(descriptor, buffer, chunk);
 }
 
 bool WriteDescriptor(int descriptor, const char* bytes, std::size_t count) {
+  const HANDLE handle = HandleOf(descriptor);
+  if (IsConsoleHandle(handle)) {
+    return WriteUtf8ToConsole(handle, bytes, count);
+  }
   while (count != 0) {
     const unsigned int chunk = static_cast<unsigned int>(count < TransferMaximum ? count : TransferMaximum);
     const int written = _write(descriptor, bytes, chunk);
@@ -74,27 +84,40 @@ TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t
   }
   WriteConsoleText(output, prompt);
 
+  // One unit at a time, so that nothing typed behind the line is taken from the console.
   TerminalAnswer result = TerminalAnswer::Answered;
-  char byte = 0;
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadConsoleA(input, &byte, 1, &got, nullptr)) {
+  Utf16Decoding decoding;
+  char bytes[Utf16UnitUtf8Maximum] = {};
+  bool lineEnded = false;
+  while (!lineEnded) {
+    std::size_t count = 0;
+    const ConsoleUnit unit = ReadConsoleUnit(input, decoding, bytes, &count);
+    if (unit == ConsoleUnit::Failed) {
       result = TerminalAnswer::Failed;
       break;
     }
-    if (got == 0 || byte == '\n') {
-      break;
+    if (unit == ConsoleUnit::Ended) {
+      count = FinishUtf16(decoding, bytes);
+      lineEnded = true;
     }
-    if (result != TerminalAnswer::Answered || byte == '\r') {
-      continue;
-    }
-    if (answer.Size() == maximum) {
-      result = TerminalAnswer::TooLong;
-    } else if (!answer.Append(byte)) {
-      result = TerminalAnswer::OutOfMemory;
+    for (std::size_t index = 0; index < count; ++index) {
+      const char byte = bytes[index];
+      if (byte == '\n') {
+        lineEnded = true;
+        break;
+      }
+      if (result != TerminalAnswer::Answered || byte == '\r') {
+        continue;
+      }
+      if (answer.Size() == maximum) {
+        result = TerminalAnswer::TooLong;
+      } else if (!answer.Append(byte)) {
+        result = TerminalAnswer::OutOfMemory;
+      }
     }
   }
-  SecureZero(&byte, sizeof byte);
+  SecureZero(bytes, sizeof bytes);
+  SecureZero(&decoding, sizeof decoding);
 
   SetConsoleMode(input, modes);
   WriteConsoleText(output, "\r\n");

@@ -1,0 +1,174 @@
+// tessarine-cli's console in UTF-8, on a console of the test's own: what is written
+// there lands in the console's cells as UTF-16, what is typed there (keys put into
+// its input) arrives as UTF-8.
+#include <io.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_platform.h"
+#include "cli/console_windows.h"
+#include "cli/secret_text.h"
+
+namespace tessarine::cli {
+namespace {
+
+std::string Str(const SecretText& text) { return std::string(text.Data(), text.Size()); }
+
+class Console : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole()) << GetLastError();
+    input_ = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(input_, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(IsConsoleHandle(input_));
+    ASSERT_TRUE(FlushConsoleInputBuffer(input_));
+  }
+  void TearDown() override {
+    if (input_ != INVALID_HANDLE_VALUE) CloseHandle(input_);
+    FreeConsole();
+  }
+
+  // Puts the units into the console's input as keys pressed and released; "\r" is
+  // the Enter key.
+  void Type(const std::u16string& units) {
+    std::vector<INPUT_RECORD> records;
+    for (const char16_t unit : units) {
+      for (const BOOL down : {TRUE, FALSE}) {
+        INPUT_RECORD record = {};
+        record.EventType = KEY_EVENT;
+        record.Event.KeyEvent.bKeyDown = down;
+        record.Event.KeyEvent.wRepeatCount = 1;
+        record.Event.KeyEvent.wVirtualKeyCode = unit == u'\r' ? VK_RETURN : 0;
+        record.Event.KeyEvent.uChar.UnicodeChar = static_cast<WCHAR>(unit);
+        records.push_back(record);
+      }
+    }
+    DWORD written = 0;
+    ASSERT_TRUE(WriteConsoleInputW(input_, records.data(), static_cast<DWORD>(records.size()), &written));
+    ASSERT_EQ(written, records.size());
+  }
+
+  HANDLE input_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(Console, OutputLandsInTheCellsAsTheCharactersOfItsUtf8) {
+  const HANDLE screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(IsConsoleHandle(screen));
+  // 1023 letters put the emoji across the end of the first chunk of units.
+  const std::string text = std::string(1023, 'a') + "\xf0\x9f\x98\x80 Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac \xff!";
+  const std::u16string expected = std::u16string(1023, u'a') + u"\U0001F600 Gr\u00fc\u00dfe \u65e5\u672c \uFFFD!";
+  ASSERT_TRUE(WriteUtf8ToConsole(screen, text.data(), text.size()));
+  std::vector<wchar_t> cells(expected.size() + 8, L'\0');
+  DWORD read = 0;
+  ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, cells.data(), static_cast<DWORD>(expected.size()), COORD{0, 0},
+                                          &read));
+  ASSERT_EQ(read, expected.size());
+  EXPECT_EQ(std::u16string(cells.begin(), cells.begin() + read), expected);
+  CloseHandle(screen);
+}
+
+TEST_F(Console, IsNotAFileOrAPipe) {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  EXPECT_FALSE(IsConsoleHandle(readEnd));
+  EXPECT_FALSE(IsConsoleHandle(writeEnd));
+  EXPECT_FALSE(IsConsoleHandle(INVALID_HANDLE_VALUE));
+  CloseHandle(readEnd);
+  CloseHandle(writeEnd);
+}
+
+struct TypedCase {
+  const char* what;
+  std::u16string typed;  // the keys, Enter included
+  std::size_t maximum;
+  TerminalAnswer result;
+  std::string answer;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.what; }
+
+class TypedCredential : public Console, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedCredential, IsItsUtf8Bytes) {
+  // A second line behind the first is not taken with it.
+  Type(GetParam().typed + u"next\r");
+  SecretText answer;
+  EXPECT_EQ(AskOnTerminal("Password: ", answer, GetParam().maximum), GetParam().result);
+  EXPECT_EQ(Str(answer), GetParam().answer);
+  EXPECT_EQ(AskOnTerminal("Password again: ", answer, 64), TerminalAnswer::Answered);
+  EXPECT_EQ(Str(answer), "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypedCredential, ::testing::Values(
+    TypedCase{"ASCII", u"Password1\r", 64, TerminalAnswer::Answered, "Password1"},
+    TypedCase{"letters beyond ASCII and an emoji", u"P\u00e4ssw\u00f6rd \U0001F600\r", 64, TerminalAnswer::Answered,
+              "P\xc3\xa4ssw\xc3\xb6rd \xf0\x9f\x98\x80"},
+    TypedCase{"a PassCode with a two-byte letter", u"\u00e412\r", 4, TerminalAnswer::Answered, "\xc3\xa4" "12"},
+    TypedCase{"a lone high surrogate", std::u16string{u'a', 0xD83D, u'b', u'\r'}, 64, TerminalAnswer::Answered,
+              "a\xef\xbf\xbd" "b"},
+    TypedCase{"a high surrogate that ends the line", std::u16string{u'a', 0xD83D, u'\r'}, 64,
+              TerminalAnswer::Answered, "a\xef\xbf\xbd"},
+    TypedCase{"a lone low surrogate", std::u16string{0xDE00, u'b', u'\r'}, 64, TerminalAnswer::Answered,
+              "\xef\xbf\xbd" "b"},
+    TypedCase{"the maximum counts bytes", u"\u00e4\u00e4\u00e4\r", 5, TerminalAnswer::TooLong, ""},
+    TypedCase{"exactly the maximum in bytes", u"\u00e4\u00e4\u00e4\r", 6, TerminalAnswer::Answered,
+              "\xc3\xa4\xc3\xa4\xc3\xa4"},
+    TypedCase{"an empty line", u"\r", 64, TerminalAnswer::Answered, ""}));
+
+// Reads until the end with buffers of the given size, as a text is read.
+std::string ReadToEnd(HANDLE input, std::size_t bufferSize) {
+  std::string text;
+  std::vector<char> buffer(bufferSize);
+  for (int reads = 0; reads < 1000; ++reads) {
+    const long got = ReadConsoleAsUtf8(input, buffer.data(), buffer.size());
+    EXPECT_GE(got, 0);
+    if (got <= 0) break;
+    EXPECT_LE(static_cast<std::size_t>(got), bufferSize);
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+TEST_F(Console, TypedTextIsUtf8UpToALineThatBeginsWithCtrlZ) {
+  const std::u16string typed = u"Gr\u00fc\u00dfe \u65e5\u672c\r\U0001F600 and \U0001F600\r\r\x1A\r";
+  const std::string expected =
+      "Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac\r\n\xf0\x9f\x98\x80 and \xf0\x9f\x98\x80\r\n\r\n";
+  // Buffers smaller than one character's bytes too: what does not fit comes next.
+  for (const std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{4096}}) {
+    // Wine's console hands the Ctrl+Z over at once, before the Enter behind it: that
+    // Enter is dropped with its line, and nothing of one round reaches the next.
+    Type(typed);
+    EXPECT_EQ(ReadToEnd(input_, bufferSize), expected) << "buffer of " << bufferSize;
+  }
+}
+
+TEST_F(Console, WritingThroughTheStandardDescriptorsReachesTheConsole) {
+  // The test's own standard output is not a console; a descriptor on the console's
+  // screen is, and WriteDescriptor turns its UTF-8 into characters there.
+  const HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(screen), 0);
+  ASSERT_GE(descriptor, 0);
+  const std::string text = "\xc3\xa4\xf0\x9f\x98\x80";
+  ASSERT_TRUE(WriteDescriptor(descriptor, text.data(), text.size()));
+  wchar_t cells[3] = {};
+  DWORD read = 0;
+  ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, cells, 3, info.dwCursorPosition, &read));
+  EXPECT_EQ(std::u16string(cells, cells + read), u"\u00e4\U0001F600");
+  _close(descriptor);
+}
+
+}  // namespace
+}  // namespace tessarine::cli

@@ -25,7 +25,7 @@ enum class ConsoleUnit {
   Failed,
 };
 
-// Reads one UTF-16 unit from the console and appends the UTF-8 bytes it completes
+// Reads one UTF-16 unit from the console and writes the UTF-8 bytes it completes
 // to destination (room for Utf16UnitUtf8Maximum); *count receives their number.
 // The unit read is wiped.
 ConsoleUnit ReadConsoleUnit(HANDLE console, Utf16Decoding& decoding, char* destination, std::size_t* count);

@@ -1,7 +1,7 @@
 #include "app/command_buffers.h"
 
 #include "envelope/passcode_layer.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/heap.h"
 
 namespace tessarine {

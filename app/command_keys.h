@@ -4,7 +4,7 @@
 // dialog's own dispatch.
 #pragma once
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace tessarine {
 

@@ -6,7 +6,7 @@
 #include "armor/radix64.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/bounded_text.h"
 #include "runtime/secure_fill.h"
 #include "runtime/text_encoding.h"

@@ -5,7 +5,7 @@
 #include "armor/armored_text.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine {

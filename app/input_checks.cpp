@@ -1,6 +1,6 @@
 #include "app/input_checks.h"
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/bounded_text.h"
 #include "runtime/secure_fill.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace tessarine {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace tessarine {
 namespace {

@@ -27,7 +27,7 @@
 #include "envelope/block_table.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {

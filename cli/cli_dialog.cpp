@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace tessarine::cli {
 

@@ -17,7 +17,7 @@
 #include "cli/pasted_block.h"
 #include "cli/secret_text.h"
 #include "cli/terminal_text.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/text_encoding.h"
 
 namespace tessarine::cli {

@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_input_layout.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/seed_messages.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/input_checks.h"
 #include "fuzz/fuzz_support.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "envelope/password_layer.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sealed_mutation_fuzzer.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace {
 

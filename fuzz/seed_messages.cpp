@@ -2,7 +2,7 @@
 
 #include "app/commands.h"
 #include "fuzz/fuzz_support.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace tessarine::fuzz {
 

@@ -4,7 +4,7 @@
 // own texts, as every toolkit names them.
 #pragma once
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace tessarine {
 

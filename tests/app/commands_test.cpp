@@ -12,7 +12,7 @@
 #include "envelope/block_table.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/block_rows.h"
 #include "tests/support/fake_random.h"
 #include "tests/support/heap_recorder.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/heap_recorder.h"
 #include "tests/support/memory_dialog.h"
 

@@ -6,7 +6,7 @@
 
 #include "cli/cli_dialog.h"
 #include "cli/secret_text.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/heap_recorder.h"
 
 namespace tessarine::cli {

@@ -16,7 +16,7 @@
 #include "crypto/aes.h"
 #include "crypto/aes256_compact.h"
 #include "crypto/sha256.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/fake_random.h"
 #include "tests/support/memory_dialog.h"
 #include "tests/support/test_support.h"

@@ -11,7 +11,7 @@
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
 #include "crypto/random_source.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/heap.h"
 #include "tests/support/memory_dialog.h"
 

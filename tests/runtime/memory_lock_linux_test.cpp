@@ -17,7 +17,7 @@
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
 #include "envelope/block_table.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/heap.h"
 #include "tests/support/memory_dialog.h"
 

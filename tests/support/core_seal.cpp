@@ -4,7 +4,7 @@
 
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine::test {

@@ -1,13 +1,19 @@
 #include "tests/support/memory_dialog.h"
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 
 namespace tessarine::test {
 
+// The texts of the template's controls; the large boxes start empty.
 MemoryDialog::MemoryDialog() {
-  for (const auto& control : DialogControls) {
-    boxes_[control.id] = control.text;
-  }
+  boxes_[ID_PASSWORD] = TESSARINE_SAMPLE_PASSWORD;
+  boxes_[ID_PASSCODE] = TESSARINE_SAMPLE_PASSCODE;
+  boxes_[ID_PLAIN_TEXT] = "";
+  boxes_[ID_ENCRYPTED_TEXT] = "";
+  boxes_[ID_ENCRYPT_BUTTON] = TESSARINE_ENCRYPT_BUTTON_TEXT;
+  boxes_[ID_DECRYPT_BUTTON] = TESSARINE_DECRYPT_BUTTON_TEXT;
+  boxes_[ID_PASSWORD_LABEL] = TESSARINE_PASSWORD_LABEL_TEXT;
+  boxes_[ID_PASSCODE_LABEL] = TESSARINE_PASSCODE_LABEL_TEXT;
 }
 
 std::uint32_t MemoryDialog::TextLength(int controlId) {

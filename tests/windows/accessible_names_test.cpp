@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/accessible_names.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/windows/dialog_resource.h"
 #include "tests/windows/driven_dialog.h"
 

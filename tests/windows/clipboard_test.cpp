@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/windows/driven_dialog.h"
 
 namespace tessarine::windows_test {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/file_bytes.h"
 #include "tests/windows/driven_dialog.h"
 

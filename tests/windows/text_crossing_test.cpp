@@ -13,7 +13,7 @@
 #include "app/input_checks.h"
 #include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/memory_dialog.h"
 #include "tests/windows/dialog_resource.h"

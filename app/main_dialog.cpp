@@ -1,7 +1,6 @@
 #include "app/main_dialog.h"
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "resources/control_ids.h"
 
 namespace tessarine {
@@ -37,8 +36,6 @@ int RunStartup(StartupPlatform& platform) {
   if (!platform.QueryDialogClass() || !platform.RegisterDialogClass()) {
     return 0;
   }
-  // Installed before the dialog opens, so every command finds the alphabet.
-  InstallRadix64Alphabet();
   return platform.RunDialog();
 }
 

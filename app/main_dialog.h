@@ -40,8 +40,9 @@ class StartupPlatform {
   virtual int RunDialog() = 0;
 };
 
-// Start-up in its order: common controls, dialog class queried and registered
-// (0 at once if either fails), the radix-64 alphabet installed, the dialog run.
+// The window's start-up in its order, once StartCore has run (so the radix-64
+// alphabet is installed before the dialog opens): common controls, dialog class
+// queried and registered (0 at once if either fails), the dialog run.
 int RunStartup(StartupPlatform& platform);
 
 }  // namespace tessarine

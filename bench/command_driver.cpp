@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
+#include "app/start_core.h"
 #include "resources/control_ids.h"
 #include "tests/support/memory_dialog.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s encrypt|decrypt|both\n", argv[0]);
     return 2;
   }
-  tessarine::InstallRadix64Alphabet();
+  tessarine::StartCore();
   tessarine::test::MemoryDialog dialog;
   const std::string text = DriverText();
   dialog.Type(ID_PLAIN_TEXT, text);

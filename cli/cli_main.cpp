@@ -1,10 +1,9 @@
+#include "app/start_core.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_run.h"
-#include "runtime/process_hardening.h"
 
 int main(int argc, char* argv[]) {
-  // Before the first text or credential can reach memory: no core dump holds them.
-  tessarine::HardenProcess();
+  tessarine::StartCore();
   tessarine::cli::PrepareStandardStreams();
   return tessarine::cli::RunCli(argc, argv, tessarine::cli::CliStreams{});
 }

@@ -6,7 +6,6 @@
 
 #include "app/commands.h"
 #include "app/input_checks.h"
-#include "armor/radix64_alphabet.h"
 #include "cli/arguments.h"
 #include "cli/cli_dialog.h"
 #include "cli/credentials.h"
@@ -322,7 +321,6 @@ int ExitCodeOf(CommandResult result) {
 }
 
 int RunCli(int argc, const char* const argv[], const CliStreams& streams) {
-  InstallRadix64Alphabet();
   const ParsedArguments parsed = ParseArguments(argc, argv);
   if (!parsed.valid) {
     const std::string line = std::string(ProgramName) + ": " + parsed.error + "\n";

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
+#include "app/start_core.h"
 #include "envelope/password_layer.h"
 #include "fuzz/fuzz_input_layout.h"
 #include "fuzz/fuzz_support.h"
@@ -26,7 +26,7 @@ const std::string PreviousPlainText = "what the box held before";
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InstallRadix64Alphabet();
+  StartCore();
   return 0;
 }
 

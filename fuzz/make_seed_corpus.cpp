@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/start_core.h"
 #include "armor/armored_text.h"
 #include "armor/radix64.h"
-#include "armor/radix64_alphabet.h"
 #include "fuzz/fuzz_input_layout.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sealed_mutation_fuzzer.h"
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   root = argv[1];
-  InstallRadix64Alphabet();
+  StartCore();
 
   for (const SeedMessage& message : SeedMessages()) {
     const std::string armored = SealSeedMessage(message);

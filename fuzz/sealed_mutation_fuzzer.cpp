@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/start_core.h"
 #include "armor/armored_text.h"
-#include "armor/radix64_alphabet.h"
 #include "envelope/password_layer.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sealed_mutation_fuzzer.h"
@@ -29,7 +29,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InstallRadix64Alphabet();
+  StartCore();
   return 0;
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/commands.h"
 #include "app/dialog.h"
-#include "armor/radix64_alphabet.h"
+#include "app/start_core.h"
 #include "runtime/text_encoding.h"
 
 #define TESSARINE_IMPORT(name) __attribute__((import_module("tessarine"), import_name(name)))
@@ -44,8 +44,8 @@ class PageDialog : public DialogInterface {
 };
 
 // Start-up of the module, run once by its initialisation export before any command:
-// the page is the dialog, so installing the alphabet is all that remains to do.
-__attribute__((constructor)) void StartModule() { InstallRadix64Alphabet(); }
+// the page is the dialog, so starting the core is all that remains to do.
+__attribute__((constructor)) void StartModule() { StartCore(); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "app/dialog.h"
 #include "app/main_dialog.h"
+#include "app/start_core.h"
 #include "platform/win32/accessible_names.h"
 #include "platform/win32/clipboard_guard.h"
 #include "platform/win32/command_keys.h"
@@ -126,6 +127,7 @@ class Win32Startup final : public StartupPlatform {
 }  // namespace tessarine
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  tessarine::StartCore();
   tessarine::Win32Startup platform(instance);
   return tessarine::RunStartup(platform);
 }

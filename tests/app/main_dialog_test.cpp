@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/start_core.h"
 #include "armor/radix64_alphabet.h"
 #include "resources/control_ids.h"
 #include "tests/support/memory_dialog.h"
@@ -73,7 +74,7 @@ class ScriptedStartup : public StartupPlatform {
     return registration_;
   }
   int RunDialog() override {
-    steps.push_back(Radix64Alphabet[0] != '\0' ? "dialog with alphabet" : "dialog without alphabet");
+    steps.push_back("dialog");
     return dialogResult_;
   }
   std::vector<std::string> steps;
@@ -89,21 +90,26 @@ TEST(RunStartup, RunsItsStepsInOrderAndStopsAtAFailedClass) {
     bool query, registration;
     int dialogResult, exitCode;
     std::vector<std::string> steps;
-    bool installed;
   } cases[] = {
-      {"normal", true, true, 0, 0, {"init", "query", "register", "dialog with alphabet"}, true},
-      {"dialog cannot be made", true, true, -1, -1, {"init", "query", "register", "dialog with alphabet"}, true},
-      {"no dialog class", false, true, 7, 0, {"init", "query"}, false},
-      {"registration refused", true, false, 7, 0, {"init", "query", "register"}, false},
+      {"normal", true, true, 0, 0, {"init", "query", "register", "dialog"}},
+      {"dialog cannot be made", true, true, -1, -1, {"init", "query", "register", "dialog"}},
+      {"no dialog class", false, true, 7, 0, {"init", "query"}},
+      {"registration refused", true, false, 7, 0, {"init", "query", "register"}},
   };
   for (const auto& c : cases) {
-    for (char& entry : Radix64Alphabet) entry = '\0';
     ScriptedStartup platform(c.query, c.registration, c.dialogResult);
     EXPECT_EQ(RunStartup(platform), c.exitCode) << c.what;
     EXPECT_EQ(platform.steps, c.steps) << c.what;
-    EXPECT_EQ(Radix64Alphabet[0] != '\0', c.installed) << c.what;
   }
+}
+
+TEST(StartCore, InstallsTheAlphabetThatEveryCommandNeeds) {
+  for (char& entry : Radix64Alphabet) entry = '\0';
+  StartCore();
+  const std::string started(Radix64Alphabet, sizeof Radix64Alphabet);
   InstallRadix64Alphabet();
+  EXPECT_EQ(started, std::string(Radix64Alphabet, sizeof Radix64Alphabet));
+  EXPECT_NE(Radix64Alphabet[0], '\0');
 }
 
 }  // namespace

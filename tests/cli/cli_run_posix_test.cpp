@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/start_core.h"
 #include "cli/cli_run.h"
 #include "cli/exit_codes.h"
 #include "tests/cli/program_runner.h"
@@ -28,6 +29,9 @@ struct RunResult {
 
 class InProcess : public ::testing::Test {
  protected:
+  // What the program's main does first.
+  static void SetUpTestSuite() { StartCore(); }
+
   RunResult Run(const std::string& command, const std::string& input) {
     const std::string inputPath = files_.Write("input-" + std::to_string(++runs_), input);
     const std::string passwordPath = files_.Write("pw", std::string(Password) + "\n");

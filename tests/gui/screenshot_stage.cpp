@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "armor/radix64_alphabet.h"
+#include "app/start_core.h"
 #include "platform/qt/display_probe.h"
 #include "platform/qt/main_window.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication application(argc, argv);
-  tessarine::InstallRadix64Alphabet();
+  tessarine::StartCore();
   QTimer::singleShot(0, [] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->objectName() != QLatin1String("ID_MAIN_DIALOG")) {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "armor/radix64_alphabet.h"
+#include "app/start_core.h"
 #include "platform/qt/main_window.h"
 #include "resources/dialog_template.h"
 #include "tests/support/file_bytes.h"
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 2;
   }
-  tessarine::InstallRadix64Alphabet();
+  tessarine::StartCore();
   QEventLoop loop;
   tessarine::MainWindow window(loop);
   window.show();

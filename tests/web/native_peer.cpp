@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
+#include "app/start_core.h"
 #include "resources/dialog_template.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/memory_dialog.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     return Usage();
   }
 
-  tessarine::InstallRadix64Alphabet();
+  tessarine::StartCore();
   tessarine::test::MemoryDialog dialog;
   dialog.Type(ID_PASSWORD, FirstLine(password));
   dialog.Type(ID_PASSCODE, FirstLine(passCode));

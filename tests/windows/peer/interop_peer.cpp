@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
+#include "app/start_core.h"
 #include "resources/control_ids.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/memory_dialog.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     dialog.Type(credential == 0 ? ID_PASSWORD : ID_PASSCODE, line);
   }
-  tessarine::InstallRadix64Alphabet();
+  tessarine::StartCore();
   const tessarine::CommandResult result =
       seal ? tessarine::RunEncryptCommand(dialog) : tessarine::RunDecryptCommand(dialog);
   if (result != tessarine::CommandResult::Done) {

@@ -1,0 +1,15 @@
+#include "app/start_core.h"
+
+#include "armor/radix64_alphabet.h"
+#include "crypto/engine_choice.h"
+#include "runtime/process_hardening.h"
+
+namespace tessarine {
+
+void StartCore() {
+  HardenProcess();
+  (void)ActiveCryptoEngines();
+  InstallRadix64Alphabet();
+}
+
+}  // namespace tessarine

@@ -1,0 +1,15 @@
+// What every program of Tessarine does first, before its window, its terminal or its
+// page: the Windows program, the Linux window, tessarine-cli, the page's module, and
+// the test, fuzz and benchmark programs that run the commands.
+#pragma once
+
+namespace tessarine {
+
+// In this order: the process hardening of the platform (runtime/process_hardening.h),
+// before any library is loaded or any text or credential reaches memory; the choice
+// of the crypto engines, made once here rather than inside the first command; the
+// radix-64 alphabet installed, so that every command finds it. Cannot fail: what the
+// platform refuses of the hardening is left as it was.
+void StartCore();
+
+}  // namespace tessarine

@@ -3,8 +3,7 @@
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
-#include <cwchar>
-
+#include "resources/control_ids.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine {
@@ -12,18 +11,12 @@ namespace tessarine {
 namespace {
 
 constexpr UINT_PTR ClipboardSubclassId = 0x7e55;
-constexpr DWORD NotInHistory = 0;
+constexpr DWORD NotInHistory = 0;  // the value of all three private formats
 
 // The copy this program made, while the clipboard is known to hold it.
 bool copyHeld = false;
 DWORD copySequence = 0;
 UINT_PTR clearTimer = 0;
-
-bool IsEditBox(HWND control) {
-  wchar_t className[16] = {};
-  GetClassNameW(control, className, 16);
-  return _wcsicmp(className, L"Edit") == 0;
-}
 
 // A movable global block holding the bytes, for SetClipboardData.
 HGLOBAL GlobalHolding(const void* bytes, SIZE_T size) {
@@ -103,6 +96,8 @@ bool CopySelection(HWND box) {
                       GlobalHolding(&NotInHistory, sizeof NotInHistory));
     SetClipboardBlock(RegisterClipboardFormatW(L"CanIncludeInClipboardHistory"),
                       GlobalHolding(&NotInHistory, sizeof NotInHistory));
+    SetClipboardBlock(RegisterClipboardFormatW(L"CanUploadToCloudClipboard"),
+                      GlobalHolding(&NotInHistory, sizeof NotInHistory));
     CloseClipboard();
     copySequence = GetClipboardSequenceNumber();
     copyHeld = true;
@@ -141,15 +136,18 @@ LRESULT CALLBACK GuardedBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
   return DefSubclassProc(box, message, wParam, lParam);
 }
 
-BOOL CALLBACK GuardBox(HWND control, LPARAM) {
-  if (IsEditBox(control)) {
-    SetWindowSubclass(control, GuardedBoxProc, ClipboardSubclassId, 0);
-  }
-  return TRUE;
-}
+// The Encrypted-Text box is left as it is: the armored block is what the seal makes
+// public, and a copy of it has to stay until it is pasted.
+constexpr int GuardedBoxes[] = {ID_PASSWORD, ID_PASSCODE, ID_PLAIN_TEXT};
 
 }  // namespace
 
-void GuardClipboardOfEditBoxes(HWND dialog) { EnumChildWindows(dialog, GuardBox, 0); }
+void GuardClipboardOfTextBoxes(HWND dialog) {
+  for (const int box : GuardedBoxes) {
+    if (const HWND control = GetDlgItem(dialog, box)) {
+      SetWindowSubclass(control, GuardedBoxProc, ClipboardSubclassId, 0);
+    }
+  }
+}
 
 }  // namespace tessarine

@@ -38,9 +38,29 @@ bool RunsACommand(const MSG& message) {
   return true;
 }
 
+bool IsEditBox(int controlId) {
+  return controlId == ID_PASSWORD || controlId == ID_PASSCODE || controlId == ID_PLAIN_TEXT ||
+         controlId == ID_ENCRYPTED_TEXT;
+}
+
+// True when the message was Ctrl+A in one of the four boxes and has been used up: the
+// whole box is selected, as the edit controls without visual styles do not do
+// themselves, and no control character reaches the box.
+bool SelectsAll(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != 'A' || !KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU) ||
+      !IsEditBox(GetDlgCtrlID(message.hwnd)) || !IsMainDialog(GetParent(message.hwnd))) {
+    return false;
+  }
+  SendMessageA(message.hwnd, EM_SETSEL, 0, -1);
+  return true;
+}
+
 LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == MSGF_DIALOGBOX && RunsACommand(*reinterpret_cast<const MSG*>(lParam))) {
-    return TRUE;
+  if (code == MSGF_DIALOGBOX) {
+    const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+    if (RunsACommand(message) || SelectsAll(message)) {
+      return TRUE;
+    }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -1,6 +1,7 @@
-// Ctrl+Enter in a large box of the main dialog presses that box's button. The keys
-// are caught by a message filter of the modal dialog's loop (the template has no
-// accelerator table), before the dialog manager and the edit control see them.
+// Ctrl+Enter in a large box of the main dialog presses that box's button, and Ctrl+A
+// in any of its four boxes selects the whole box. The keys are caught by a message
+// filter of the modal dialog's loop (the template has no accelerator table), before
+// the dialog manager and the edit control see them.
 #pragma once
 
 #include <windows.h>

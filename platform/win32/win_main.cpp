@@ -80,7 +80,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   // answers stays as it is.
   if (message == WM_INITDIALOG) {
     GiveAccessibleNames(window);
-    GuardClipboardOfEditBoxes(window);
+    GuardClipboardOfTextBoxes(window);
   } else if (message == WM_DESTROY) {
     ClearAccessibleNames(window);
   }

@@ -1,7 +1,8 @@
-// What tessarine.exe's boxes copy, as another program sees the clipboard: the copy
-// carries the formats that keep it from monitors and from clipboard history, is
-// gone 30 seconds after the copy, is left alone when another program has copied
-// meanwhile, and ends with the dialog. A password box copies nothing.
+// What tessarine.exe's boxes copy, as another program sees the clipboard: a copy of
+// the Text-to-Encrypt box carries the formats that keep it from monitors, clipboard
+// history and the cloud clipboard, is gone 30 seconds after the copy, is left alone
+// when another program has copied meanwhile, and ends with the dialog. A copy of the
+// armored block is an ordinary one that stays. A password box copies nothing.
 #include <windows.h>
 
 #include <string>
@@ -21,21 +22,32 @@ struct Clipboard {
   bool excludedFromMonitors = false;
   bool historyFormat = false;
   DWORD history = 1;
+  bool cloudFormat = false;
+  DWORD cloud = 1;
 };
+
+DWORD DwordOf(UINT format) {
+  DWORD value = 1;
+  if (HANDLE block = GetClipboardData(format)) {
+    if (const void* at = GlobalLock(block)) {
+      value = *static_cast<const DWORD*>(at);
+      GlobalUnlock(block);
+    }
+  }
+  return value;
+}
 
 Clipboard ReadClipboard() {
   Clipboard seen;
   for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
   const UINT exclude = RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing");
   const UINT history = RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+  const UINT cloud = RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
   seen.excludedFromMonitors = IsClipboardFormatAvailable(exclude) != 0;
   seen.historyFormat = IsClipboardFormatAvailable(history) != 0;
-  if (HANDLE block = GetClipboardData(history)) {
-    if (const void* at = GlobalLock(block)) {
-      seen.history = *static_cast<const DWORD*>(at);
-      GlobalUnlock(block);
-    }
-  }
+  seen.history = DwordOf(history);
+  seen.cloudFormat = IsClipboardFormatAvailable(cloud) != 0;
+  seen.cloud = DwordOf(cloud);
   if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* at = static_cast<const wchar_t*>(GlobalLock(block))) {
       seen.hasText = true;
@@ -75,7 +87,7 @@ class Copying : public ::testing::Test {
   DrivenDialog program_;
 };
 
-TEST_F(Copying, ACopyIsKeptFromMonitorsAndHistoryAndIsGoneAfterThirtySeconds) {
+TEST_F(Copying, ACopyOfTheTextIsKeptPrivateAndIsGoneAfterThirtySeconds) {
   CopyAll(ID_PLAIN_TEXT, "Meet at the north gate.\r\nNine o'clock.");
   const DWORD copied = GetTickCount();
   const Clipboard now = ReadClipboard();
@@ -84,6 +96,8 @@ TEST_F(Copying, ACopyIsKeptFromMonitorsAndHistoryAndIsGoneAfterThirtySeconds) {
   EXPECT_TRUE(now.excludedFromMonitors);
   EXPECT_TRUE(now.historyFormat);
   EXPECT_EQ(now.history, 0u);
+  EXPECT_TRUE(now.cloudFormat);
+  EXPECT_EQ(now.cloud, 0u);
 
   Sleep(25000 - (GetTickCount() - copied));
   EXPECT_TRUE(ReadClipboard().hasText) << "still there 25 s after the copy";
@@ -93,7 +107,7 @@ TEST_F(Copying, ACopyIsKeptFromMonitorsAndHistoryAndIsGoneAfterThirtySeconds) {
 }
 
 TEST_F(Copying, AnotherProgramsCopyIsLeftAlone) {
-  CopyAll(ID_ENCRYPTED_TEXT, "ours");
+  CopyAll(ID_PLAIN_TEXT, "ours");
   ASSERT_EQ(ReadClipboard().text, L"ours");
   PutOnClipboard(L"someone else's");
   Sleep(31000);
@@ -110,6 +124,19 @@ TEST_F(Copying, ClosingTheDialogEndsTheCopyAndThePasswordBoxCopiesNothing) {
   EXPECT_EQ(ReadClipboard().text, L"until the dialog closes");
   EXPECT_EQ(program_.CloseAndWait(), 0);
   EXPECT_FALSE(ReadClipboard().hasText);
+}
+
+TEST_F(Copying, ACopyOfTheArmoredBlockIsAnOrdinaryCopyThatStays) {
+  CopyAll(ID_ENCRYPTED_TEXT, "-----\r\nthe block\r\n");
+  const Clipboard now = ReadClipboard();
+  EXPECT_EQ(now.text, L"-----\r\nthe block\r\n");
+  EXPECT_FALSE(now.excludedFromMonitors);
+  EXPECT_FALSE(now.historyFormat);
+  EXPECT_FALSE(now.cloudFormat);
+  Sleep(31000);
+  EXPECT_EQ(ReadClipboard().text, L"-----\r\nthe block\r\n") << "31 s after the copy";
+  EXPECT_EQ(program_.CloseAndWait(), 0);
+  EXPECT_EQ(ReadClipboard().text, L"-----\r\nthe block\r\n") << "after the dialog closed";
 }
 
 }  // namespace

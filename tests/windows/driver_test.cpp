@@ -246,6 +246,33 @@ TEST_F(RunningProgram, CtrlEnterInALargeBoxRunsItsCommand) {
   EXPECT_TRUE(program_.Running());
 }
 
+// Ctrl+A selects the whole of each box, wherever its caret was, so that the letter
+// typed next is all the box holds; the selection is seen before Ctrl is let go.
+TEST_F(RunningProgram, CtrlAThenALetterLeavesOnlyThatLetterInEachBox) {
+  program_.Type(ID_PLAIN_TEXT, "a text\r\nof two lines");
+  program_.Type(ID_ENCRYPTED_TEXT, "an armored\r\nblock");
+  for (const int box : {ID_PASSWORD, ID_PASSCODE, ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+    SCOPED_TRACE(box);
+    const auto length = static_cast<DWORD>(program_.Text(box).size());
+    program_.SendTo(box, EM_SETSEL, 2, 2);
+    program_.HoldControlKey();
+    program_.PostKeyPress(box, 'A');
+    DWORD start = 0, end = 0;
+    for (int wait = 0; wait < 600 && !(start == 0 && end == length); ++wait) {
+      Sleep(50);
+      program_.SendTo(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    }
+    program_.ReleaseControlKey();
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, length);
+    const std::string before = program_.Text(box);
+    program_.PostKeyPress(box, 'X');
+    EXPECT_TRUE(program_.WaitForChange(box, before));
+    EXPECT_EQ(program_.Text(box), "x");
+  }
+  EXPECT_TRUE(program_.Running());
+}
+
 TEST_F(RunningProgram, OkAndCancelChangeNothingAndCloseNothing) {
   program_.Type(ID_PLAIN_TEXT, "typed text");
   program_.Type(ID_ENCRYPTED_TEXT, "pasted block");

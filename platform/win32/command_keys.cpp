@@ -38,7 +38,7 @@ bool RunsACommand(const MSG& message) {
   return true;
 }
 
-bool IsEditBox(int controlId) {
+bool IsTextBox(int controlId) {
   return controlId == ID_PASSWORD || controlId == ID_PASSCODE || controlId == ID_PLAIN_TEXT ||
          controlId == ID_ENCRYPTED_TEXT;
 }
@@ -48,7 +48,7 @@ bool IsEditBox(int controlId) {
 // themselves, and no control character reaches the box.
 bool SelectsAll(const MSG& message) {
   if (message.message != WM_KEYDOWN || message.wParam != 'A' || !KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU) ||
-      !IsEditBox(GetDlgCtrlID(message.hwnd)) || !IsMainDialog(GetParent(message.hwnd))) {
+      !IsTextBox(GetDlgCtrlID(message.hwnd)) || !IsMainDialog(GetParent(message.hwnd))) {
     return false;
   }
   SendMessageA(message.hwnd, EM_SETSEL, 0, -1);

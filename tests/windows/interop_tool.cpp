@@ -67,9 +67,16 @@ bool RunJob(DrivenDialog& program, const Job& job) {
     program.TypeWide(ID_PASSWORD, WideFromUtf8(password));
     program.TypeWide(ID_PASSCODE, WideFromUtf8(passCode));
   }
+  const int resultBox = job.seal ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT;
+  program.TypeWide(resultBox, L"");
   program.TypeWide(job.seal ? ID_PLAIN_TEXT : ID_ENCRYPTED_TEXT, WideFromUtf8(input));
   program.Click(job.seal ? ID_ENCRYPT_BUTTON : ID_DECRYPT_BUTTON);
-  const std::string result = Utf8FromWide(program.TextWide(job.seal ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT));
+  const std::string result = Utf8FromWide(program.TextWide(resultBox));
+  if (result.empty()) {
+    std::fprintf(stderr, "%s of %s: the result box is still empty after the button's command\n",
+                 job.seal ? "seal" : "open", job.input.c_str());
+    return false;
+  }
   if (!WriteFileBytes(WindowsPath(job.output), result)) {
     std::fprintf(stderr, "cannot write %s\n", job.output.c_str());
     return false;
@@ -125,7 +132,8 @@ int main(int argc, char** argv) {
 
   DrivenDialog program;
   if (!program.Start()) {
-    std::fprintf(stderr, "no dialog from %s\n", tessarine::windows_test::ProgramPath().c_str());
+    std::fprintf(stderr, "no dialog from %s (%s)\n", tessarine::windows_test::ProgramPath().c_str(),
+                 program.Running() ? "still running" : "not running");
     return 1;
   }
   if (command == "show") {
@@ -148,8 +156,9 @@ int main(int argc, char** argv) {
   for (const Job& job : jobs) {
     if (!RunJob(program, job)) return 2;
   }
-  if (program.CloseAndWait() != 0) {
-    std::fprintf(stderr, "the program did not close with exit code 0\n");
+  const long exitCode = program.CloseAndWait();
+  if (exitCode != 0) {
+    std::fprintf(stderr, "the program did not close with exit code 0 but %ld (-2: still running)\n", exitCode);
     return 1;
   }
   return 0;

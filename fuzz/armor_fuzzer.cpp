@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/start_core.h"
 #include "armor/armored_text.h"
 #include "armor/radix64.h"
 #include "armor/radix64_alphabet.h"
@@ -98,7 +97,7 @@ void CheckRoundTrip(const std::uint8_t* bytes, std::size_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tessarine::StartCore();
+  tessarine::InstallRadix64Alphabet();
   for (int i = 0; i < 64; ++i) {
     inAlphabet[static_cast<unsigned char>(tessarine::Radix64Alphabet[i])] = true;
   }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QLoggingCategory>
 
 #include "resources/accessible_names.h"
 
@@ -61,6 +62,9 @@ QAccessibleInterface* TessarineAccessible(const QString&, QObject* object) {
 void InstallAccessibleInterfaces() {
   static const bool installed = [] {
     QAccessible::installFactory(TessarineAccessible);
+    // The bridge warns of every caret move in a box without a text interface, which
+    // is what the credential boxes are meant to be.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
     return true;
   }();
   static_cast<void>(installed);

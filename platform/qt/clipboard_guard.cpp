@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMimeData>
+#include <memory>
 
 namespace tessarine {
 
@@ -14,7 +15,13 @@ bool OwnsMode(const QClipboard* clipboard, QClipboard::Mode mode) {
 }  // namespace
 
 QMimeData* GuardedTextBox::createMimeDataFromSelection() const {
-  QMimeData* copy = QPlainTextEdit::createMimeDataFromSelection();
+  // The box's own copy offers a fixed list of formats, whatever is added to it: the
+  // same formats go into a plain one, with the hint.
+  const std::unique_ptr<QMimeData> selection(QPlainTextEdit::createMimeDataFromSelection());
+  auto* copy = new QMimeData;
+  for (const QString& format : selection->formats()) {
+    copy->setData(format, selection->data(format));
+  }
   copy->setData(QString::fromLatin1(ClipboardSecretHintFormat), QByteArray(ClipboardSecretHintValue));
   return copy;
 }

@@ -72,11 +72,13 @@ void LayOutMainWindow(QWidget* window, const QtDialog& dialog, QLabel* sampleWar
   column->addWidget(dialog.Control(ID_DECRYPT_BUTTON), 0, Qt::AlignLeft);
   column->addWidget(LabelAbove(window, encrypted, ID_ENCRYPTED_TEXT, EncryptedTextLabelObjectName));
   column->addWidget(encrypted, EncryptedTextStretch);
-  // The window's minimum counts the warning as one line, where the narrowest window
-  // wraps it onto more.
+  // The layout's minimum counts the warning as one line, which the narrowest window
+  // wraps onto more: the window keeps room for them.
   const QMargins margins = column->contentsMargins();
-  const int narrowest = column->minimumSize().width() - margins.left() - margins.right();
-  sampleWarning->setMinimumHeight(sampleWarning->heightForWidth(narrowest));
+  const QSize minimum = column->minimumSize();
+  const int narrowest = minimum.width() - margins.left() - margins.right();
+  window->setMinimumHeight(minimum.height() + sampleWarning->heightForWidth(narrowest) -
+                           sampleWarning->minimumSizeHint().height());
 }
 
 QSize DefaultWindowSize(const QWidget* window, const QtDialog& dialog) {

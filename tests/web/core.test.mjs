@@ -204,13 +204,14 @@ describe('the random source on getRandomValues', () => {
     });
   }
 
-  test('a generator that fails in the middle of the draws', async () => {
-    let calls = 0;
+  // The acquisition asks for no bytes; the draws of a seal come in one request.
+  test('a generator that answers the acquisition and fails at the draws', async () => {
+    const requests = [];
     const failing = {
       getRandomValues(bytes) {
-        calls += 1;
-        if (calls > 600) throw new Error('gone');
-        return webCrypto.getRandomValues(bytes);
+        requests.push(bytes.length);
+        if (bytes.length > 0) throw new Error('gone');
+        return bytes;
       },
     };
     const boxes = new MemoryBoxes();
@@ -218,7 +219,7 @@ describe('the random source on getRandomValues', () => {
     const tessarine = await loadCore(boxes, () => failing);
     tessarine.encrypt();
     assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), noRandomMessage);
-    assert.ok(calls > 600);
+    assert.deepEqual(requests, [0, 32768]);
   });
 });
 

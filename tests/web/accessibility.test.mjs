@@ -53,8 +53,8 @@ async function seriousViolations(page) {
 
 // The text of the polite status region once it has settled on a non-empty one.
 async function announced(page) {
-  const status = page.getByRole('status');
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+  const status = page.locator('#announcement');
+  await page.waitForFunction(() => document.getElementById('announcement').textContent !== '');
   return status.textContent();
 }
 
@@ -115,7 +115,8 @@ describe('roles and names', () => {
 describe('results announced', () => {
   test('each result is read out politely with the name of its box, again when it repeats', () =>
     withPage(async (page) => {
-      const status = page.getByRole('status');
+      const status = page.locator('#announcement');
+      assert.equal(await status.getAttribute('role'), 'status');
       assert.equal(await status.getAttribute('aria-live'), 'polite');
       assert.equal(await status.textContent(), '');
 
@@ -142,7 +143,7 @@ describe('results announced', () => {
       assert.equal(await announced(page), message);
       // The same message a second time is a new announcement: the region empties first.
       await page.evaluate(() => {
-        const region = document.querySelector('[role="status"]');
+        const region = document.getElementById('announcement');
         window.seenAnnouncements = [];
         new MutationObserver(() => window.seenAnnouncements.push(region.textContent)).observe(region, {
           childList: true,

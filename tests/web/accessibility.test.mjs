@@ -25,8 +25,8 @@ after(async () => {
   await browser?.close();
 });
 
-async function withPage(run) {
-  const context = await browser.newContext({ viewport: { width: 740, height: 840 } });
+async function withPage(run, device = { viewport: { width: 740, height: 840 } }) {
+  const context = await browser.newContext(device);
   try {
     const page = await context.newPage();
     await page.goto(pageUrl);
@@ -179,19 +179,26 @@ describe('focus', () => {
 });
 
 describe('axe-core', () => {
-  test('no serious or critical violation as the page opens, after an Encrypt and after a message', () =>
-    withPage(async (page) => {
-      assert.deepEqual(await seriousViolations(page), [], 'as the page opens');
+  const screens = [
+    ['in a desktop window', undefined],
+    ['at 360 × 740 on a phone', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ['at 1366 × 768', { viewport: { width: 1366, height: 768 } }],
+  ];
+  for (const [where, device] of screens) {
+    test(`${where}: no serious or critical violation as the page opens, after an Encrypt, after a message, without the sample warning`, () =>
+      withPage(async (page) => {
+        assert.deepEqual(await seriousViolations(page), [], 'as the page opens');
 
-      await textbox(page, 'Text-to-Encrypt').fill('checked by axe');
-      await button(page, 'Encrypt').click();
-      await announced(page);
-      assert.deepEqual(await seriousViolations(page), [], 'after an Encrypt');
+        await textbox(page, 'Text-to-Encrypt').fill('checked by axe');
+        await button(page, 'Encrypt').click();
+        await announced(page);
+        assert.deepEqual(await seriousViolations(page), [], 'after an Encrypt');
 
-      await textbox(page, 'PassCode').fill('abc');
-      await button(page, 'Decrypt').click();
-      assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), checkMessage.passCode(3));
-      await announced(page);
-      assert.deepEqual(await seriousViolations(page), [], 'after a message');
-    }));
+        await textbox(page, 'PassCode').fill('abc');
+        await button(page, 'Decrypt').click();
+        assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), checkMessage.passCode(3));
+        await announced(page);
+        assert.deepEqual(await seriousViolations(page), [], 'after a message, without the sample warning');
+      }, device));
+  }
 });

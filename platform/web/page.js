@@ -112,9 +112,10 @@
   // Two layouts. Where the page has room for the dialog's width, the dialog stands as
   // the template draws it, centred; on a screen too short for it the two large boxes
   // give up height in their proportions and the controls below them move up. On a
-  // narrower screen (a phone) the controls stack at the screen's full width, with
-  // text and touch targets of a phone's sizes. Returns the function that lays out
-  // again, for a change of the window's size or of the lines above the controls.
+  // narrower screen, and on any screen that is worked by touch (a phone held
+  // sideways), the controls stack at the screen's full width, with text and touch
+  // targets of a phone's sizes. Returns the function that lays out again, for a
+  // change of the window's size or of the lines above the controls.
   function layOutDialog(windowElement, drawn) {
     const client = document.getElementById('client');
     const root = document.documentElement;
@@ -156,15 +157,17 @@
       client.style.setProperty('--client-height', `${drawn.size.height - shrunk}px`);
     };
 
+    const touch = window.matchMedia('(pointer: coarse)');
     const layOut = () => {
       document.body.classList.remove('stacked');
       placeAsDrawn();
       const frame = windowElement.offsetWidth - client.offsetWidth;
-      const stacked = root.clientWidth < drawn.size.width + frame + padding('paddingLeft', 'paddingRight');
-      document.body.classList.toggle('stacked', stacked);
+      const narrow = root.clientWidth < drawn.size.width + frame + padding('paddingLeft', 'paddingRight');
+      document.body.classList.toggle('stacked', narrow || touch.matches);
     };
     layOut();
     window.addEventListener('resize', layOut);
+    touch.addEventListener('change', layOut);
     return layOut;
   }
 

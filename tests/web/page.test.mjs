@@ -537,7 +537,7 @@ describe('on a phone and on a laptop screen', () => {
       ));
   }
 
-  test('at 360 × 740 a tap seals and opens, and the page turns to the dialog where it widens', () =>
+  test('at 360 × 740 a tap seals and opens', () =>
     withPage(
       async (page) => {
         await box(page, ids.ID_PLAIN_TEXT).tap();
@@ -555,20 +555,41 @@ describe('on a phone and on a laptop screen', () => {
         await box(page, ids.ID_PLAIN_TEXT).focus();
         const shot = await page.screenshot({ path: phoneScreenshotPath });
         assert.ok(shot.length > 10000);
-
-        // The page lays out again at the resize event, which follows the new size.
-        const turns = (stacked) =>
-          page.waitForFunction((expected) => document.body.classList.contains('stacked') === expected, stacked, {
-            timeout: 5000,
-          });
-        await page.setViewportSize({ width: 900, height: 1000 });
-        await turns(false);
-        assertFits(await measure(page), 'widened');
-        await page.setViewportSize({ width: 360, height: 740 });
-        await turns(true);
-        assertFits(await measure(page), 'narrowed again');
       },
       { device: phone },
+    ));
+
+  // The page lays out again at the resize event, which follows the new size.
+  const turns = (page, stacked) =>
+    page.waitForFunction((expected) => document.body.classList.contains('stacked') === expected, stacked, {
+      timeout: 5000,
+    });
+
+  test('a desktop window stacks the controls when it narrows, and shows the dialog again when it widens', () =>
+    withPage(
+      async (page) => {
+        assert.equal((await measure(page)).stacked, false);
+        await page.setViewportSize({ width: 360, height: 740 });
+        await turns(page, true);
+        assertFits(await measure(page), 'narrowed');
+        await page.setViewportSize({ width: 900, height: 1000 });
+        await turns(page, false);
+        assertFits(await measure(page), 'widened');
+      },
+      { device: laptop },
+    ));
+
+  test('a phone held sideways, 740 × 360, keeps the stacked layout and its sizes', () =>
+    withPage(
+      async (page) => {
+        const layout = await measure(page);
+        assert.equal(layout.stacked, true);
+        assert.ok(layout.scrollWidth <= layout.width, `scrolls sideways: ${layout.scrollWidth}`);
+        for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+          assert.ok(layout.controls[control.id].fontSize >= 16, `box ${control.id}`);
+        }
+      },
+      { device: { ...phone, viewport: { width: 740, height: 360 } } },
     ));
 });
 

@@ -5,8 +5,6 @@
 // warning is a notification, read out when it appears.
 #pragma once
 
-#include <QLabel>
-
 #include "platform/qt/qt_dialog.h"
 
 namespace tessarine {

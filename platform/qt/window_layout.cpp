@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QtMath>
 
 #include "armor/armored_text.h"
 #include "platform/qt/accessible_names.h"

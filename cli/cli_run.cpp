@@ -8,15 +8,14 @@
 #include "app/input_checks.h"
 #include "armor/radix64_alphabet.h"
 #include "cli/arguments.h"
+#include "cli/cli_platform.h"
 #include "cli/cli_dialog.h"
 #include "cli/credentials.h"
 #include "cli/exit_codes.h"
 #include "cli/line_breaks.h"
 #include "cli/message_fold.h"
-#include "cli/output_file.h"
 #include "cli/pasted_block.h"
 #include "cli/secret_text.h"
-#include "cli/terminal_text.h"
 #include "resources/dialog_template.h"
 #include "runtime/text_encoding.h"
 
@@ -265,7 +264,7 @@ class CliRun {
   int Write(const char* bytes, std::size_t count) {
     const std::string& path = options_.outputPath;
     const bool written =
-        path.empty() ? WriteDescriptor(streams_.output, bytes, count) : WriteWholeFile(path.c_str(), bytes, count);
+        path.empty() ? WriteDescriptor(streams_.output, bytes, count) : WriteWholeFile(path.c_str(), bytes, count, true);
     if (!written) {
       const char* reason = std::strerror(errno);
       Fail(ExitBadInput, (path.empty() ? std::string("cannot write the result: ")

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/credentials.h"
-#include "cli/terminal_posix.h"
+#include "cli/cli_platform.h"
 
 namespace tessarine::cli {
 namespace {

@@ -44,13 +44,17 @@ bool AppendForTerminal(const char* text, std::size_t length, SecretText& shown) 
     char32_t codePoint = byte;
     const std::size_t sequence = byte < 0x80 ? 1 : DecodeUtf8Sequence(text + index, length - index, &codePoint);
     if (sequence == 0) {
-      codePoint = byte;  // no UTF-8 character begins here: the byte alone
+      // No UTF-8 character begins here: the byte alone, as cat -v shows it.
+      if (!AppendVisible(byte, shown)) {
+        return false;
+      }
+      ++index;
+      continue;
     }
-    const bool shownVisibly = codePoint < 0xA0;
-    if (!(shownVisibly ? AppendVisible(codePoint, shown) : shown.Append(text + index, sequence))) {
+    if (!(codePoint < 0xA0 ? AppendVisible(codePoint, shown) : shown.Append(text + index, sequence))) {
       return false;
     }
-    index += sequence == 0 ? 1 : sequence;
+    index += sequence;
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "cli/version_text.h"
 
+#include "crypto/engine_choice.h"
+
 namespace tessarine::cli {
 
 std::string VersionText() {
@@ -9,6 +11,8 @@ std::string VersionText() {
   if (sizeof commit > 1) {
     text += std::string("built from commit ") + commit + "\n";
   }
+  const CryptoEngineNames engines = ActiveCryptoEngineNames();
+  text += std::string("engines: SHA-256 ") + engines.sha256 + ", AES " + engines.aes + "\n";
   return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/commands.h"
 #include "app/sample_credentials.h"
 #include "armor/radix64_alphabet.h"
+#include "crypto/engine_choice.h"
 #include "resources/dialog_template.h"
 #include "tests/cli/program_runner.h"
 #include "tests/support/memory_dialog.h"
@@ -510,7 +512,21 @@ TEST_F(Program, HelpAndVersion) {
   version.arguments = {"--version"};
   const ProgramResult versionShown = Run(version);
   EXPECT_EQ(versionShown.exitCode, 0);
-  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n" + commitLine);
+  const CryptoEngineNames engines = ActiveCryptoEngineNames();
+  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n" + commitLine + "engines: SHA-256 " +
+                                     engines.sha256 + ", AES " + engines.aes + "\n");
+
+  // The engines that run, not those the processor offers.
+  const char* const chosen = std::getenv(CryptoEngineVariable);
+  const std::string previous = chosen != nullptr ? chosen : "";
+  setenv(CryptoEngineVariable, CryptoEnginePortableValue, 1);
+  const ProgramResult portable = Run(version);
+  if (chosen != nullptr) {
+    setenv(CryptoEngineVariable, previous.c_str(), 1);
+  } else {
+    unsetenv(CryptoEngineVariable);
+  }
+  EXPECT_NE(portable.output.find("\nengines: SHA-256 portable, AES portable\n"), std::string::npos) << portable.output;
 }
 
 TEST_F(Program, AsksOnTheTerminalWithEchoOffAndEachCredentialTwiceForEncrypt) {

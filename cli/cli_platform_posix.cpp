@@ -229,17 +229,17 @@ void SyncFolder(const std::string& folder) {
 // gone either way, also after a failure.
 bool PlaceTemporary(const std::string& temporary, const char* path, bool replace, const sigset_t& ending) {
   const BlockedSignals blocked(ending);
-  int placed = replace ? rename(temporary.c_str(), path)
-                       : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_NOREPLACE);
-  if (placed != 0 && !replace && errno == EINVAL) {
-    // A filesystem without the flag: a link never replaces either.
-    placed = link(temporary.c_str(), path);
-  }
+  const bool moved = replace ? rename(temporary.c_str(), path) == 0
+                             : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0;
+  // A filesystem without the flag: a link never replaces either.
+  const bool linked = !moved && !replace && errno == EINVAL && link(temporary.c_str(), path) == 0;
   const int reason = errno;
-  unlink(temporary.c_str());
+  if (!moved) {
+    unlink(temporary.c_str());
+  }
   temporaryPath = nullptr;
   errno = reason;
-  return placed == 0;
+  return moved || linked;
 }
 
 bool WriteNamed(const std::string& folder, const char* path, const char* bytes, std::size_t count, bool replace,

@@ -60,7 +60,7 @@ constexpr char HelpText[] =
     "  --crlf                write CR LF line breaks\n"
     "  --raw                 decrypt: write the opened bytes exactly as sealed\n"
     "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the version and exit\n"
+    "  -V, --version         show the version, its commit and engines, and exit\n"
     "\n"
     "The text is sealed with CR LF line breaks, as the window seals it. Both\n"
     "commands write the platform's line breaks (LF on Linux, CR LF on Windows)\n"

@@ -94,7 +94,7 @@ class BlockedSignals {
   sigset_t previous_;
 };
 
-// ---- The terminal question
+// The terminal question.
 
 // The signals that came while a question waited: only recorded in the handler; they
 // are sent again once the terminal and the earlier handlers are back.
@@ -171,7 +171,7 @@ void SendRecordedSignals() {
   anySignalRecorded = 0;
 }
 
-// ---- The -o file
+// The file that -o names.
 
 bool namedOutputFilesOnly = false;
 

@@ -152,11 +152,15 @@ class CliRun {
     }
     if (IsTerminal(streams_.input)) {
       const std::string question = std::string(ProgramName) + ": replace the existing file '" + path + "'? [y/N] ";
-      if (ConfirmOnTerminal(question.c_str()) == Confirmation::Yes) {
-        replaceOutput_ = true;
-        return true;
+      switch (ConfirmOnTerminal(question.c_str())) {
+        case Confirmation::Yes:
+          replaceOutput_ = true;
+          return true;
+        case Confirmation::No:
+          return Fail(ExitBadInput, "'" + path + "' was not replaced: nothing was written");
+        case Confirmation::NoTerminal:
+          break;
       }
-      return Fail(ExitBadInput, "'" + path + "' was not replaced: nothing was written");
     }
     return Fail(ExitBadInput, ExistsMessage());
   }

@@ -1,7 +1,6 @@
 #include "platform/win32/clipboard_guard.h"
 
-// After windows.h, whose types it uses.
-#include <commctrl.h>
+#include <iterator>
 
 #include "resources/control_ids.h"
 #include "runtime/secure_fill.h"
@@ -10,7 +9,6 @@ namespace tessarine {
 
 namespace {
 
-constexpr UINT_PTR ClipboardSubclassId = 0x7e55;
 constexpr DWORD NotInHistory = 0;  // the value of all three private formats
 
 // The copy this program made, while the clipboard is known to hold it.
@@ -112,7 +110,29 @@ bool CopySelection(HWND box) {
   return copied;
 }
 
-LRESULT CALLBACK GuardedBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+// The Encrypted-Text box is left as it is: the armored block is what the seal makes
+// public, and a copy of it has to stay until it is pasted.
+constexpr int GuardedBoxes[] = {ID_PASSWORD, ID_PASSCODE, ID_PLAIN_TEXT};
+
+// Each guarded box with the window procedure it had, which gets every other message.
+// Subclassed by hand rather than through comctl32, which the program does not import.
+struct GuardedBox {
+  HWND box;
+  WNDPROC original;
+};
+GuardedBox guardedBoxes[std::size(GuardedBoxes)] = {};
+
+WNDPROC OriginalProcedureOf(HWND box) {
+  for (const GuardedBox& guarded : guardedBoxes) {
+    if (guarded.box == box) {
+      return guarded.original;
+    }
+  }
+  return DefWindowProcW;
+}
+
+LRESULT CALLBACK GuardedBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC original = OriginalProcedureOf(box);
   switch (message) {
     case WM_COPY:
     case WM_CUT: {
@@ -126,26 +146,29 @@ LRESULT CALLBACK GuardedBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_NCDESTROY:
-      RemoveWindowSubclass(box, GuardedBoxProc, ClipboardSubclassId);
+      SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+      for (GuardedBox& guarded : guardedBoxes) {
+        if (guarded.box == box) {
+          guarded = {};
+        }
+      }
       // The dialog is closing: what it copied goes with it.
       ClearIfStillHeld(nullptr);
       break;
     default:
       break;
   }
-  return DefSubclassProc(box, message, wParam, lParam);
+  return CallWindowProcW(original, box, message, wParam, lParam);
 }
-
-// The Encrypted-Text box is left as it is: the armored block is what the seal makes
-// public, and a copy of it has to stay until it is pasted.
-constexpr int GuardedBoxes[] = {ID_PASSWORD, ID_PASSCODE, ID_PLAIN_TEXT};
 
 }  // namespace
 
 void GuardClipboardOfTextBoxes(HWND dialog) {
-  for (const int box : GuardedBoxes) {
-    if (const HWND control = GetDlgItem(dialog, box)) {
-      SetWindowSubclass(control, GuardedBoxProc, ClipboardSubclassId, 0);
+  for (std::size_t i = 0; i < std::size(GuardedBoxes); ++i) {
+    if (const HWND control = GetDlgItem(dialog, GuardedBoxes[i])) {
+      guardedBoxes[i].box = control;
+      guardedBoxes[i].original = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedBoxProc)));
     }
   }
 }

@@ -93,9 +93,21 @@ class Win32Startup final : public StartupPlatform {
  public:
   explicit Win32Startup(HINSTANCE instance) : instance_(instance) {}
 
+  // The common controls are loaded here, not imported: an import is resolved before
+  // StartCore has limited the search to the system folder, and comctl32 is not one
+  // of the libraries that Windows always takes from there.
   void InitCommonControls() override {
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    using InitCommonControlsCall = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE commonControls = LoadLibraryW(L"comctl32.dll");
+    if (commonControls == nullptr) {
+      return;
+    }
+    const auto initCommonControls = reinterpret_cast<InitCommonControlsCall>(
+        reinterpret_cast<void (*)()>(GetProcAddress(commonControls, "InitCommonControlsEx")));
+    if (initCommonControls != nullptr) {
+      INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+      initCommonControls(&controls);
+    }
   }
 
   bool QueryDialogClass() override {

@@ -1,0 +1,23 @@
+# Cross-builds the Linux programs for arm64 with Debian's g++-aarch64-linux-gnu. The
+# programs built here run on this machine under qemu-user (qemu-aarch64), which the
+# tests put in front of every program they start; the Qt window links Debian's arm64
+# Qt through multiarch (qt6-base-dev:arm64).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(TESSARINE_CROSS_TRIPLET aarch64-linux-gnu)
+set(CMAKE_C_COMPILER ${TESSARINE_CROSS_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${TESSARINE_CROSS_TRIPLET}-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE ${TESSARINE_CROSS_TRIPLET})
+set(PKG_CONFIG_EXECUTABLE ${TESSARINE_CROSS_TRIPLET}-pkg-config CACHE FILEPATH "")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TESSARINE_CROSS_TRIPLET} /usr/lib/${TESSARINE_CROSS_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+
+# The emulator runs the test programs; -L tells it where the arm64 loader and
+# libraries are.
+find_program(TESSARINE_QEMU_AARCH64 qemu-aarch64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSARINE_QEMU_AARCH64} -L /usr/${TESSARINE_CROSS_TRIPLET})

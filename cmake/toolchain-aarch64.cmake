@@ -9,7 +9,12 @@ set(TESSARINE_CROSS_TRIPLET aarch64-linux-gnu)
 set(CMAKE_C_COMPILER ${TESSARINE_CROSS_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${TESSARINE_CROSS_TRIPLET}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${TESSARINE_CROSS_TRIPLET})
-set(PKG_CONFIG_EXECUTABLE ${TESSARINE_CROSS_TRIPLET}-pkg-config CACHE FILEPATH "")
+# Debian 12 has no cross pkg-config wrapper: the host's, reading the arm64 files only.
+set(PKG_CONFIG_EXECUTABLE /usr/bin/pkg-config CACHE FILEPATH "")
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${TESSARINE_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# Qt's own tools (moc, uic) are the host's.
+set(QT_HOST_PATH /usr CACHE PATH "")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${TESSARINE_CROSS_TRIPLET} /usr/lib/${TESSARINE_CROSS_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

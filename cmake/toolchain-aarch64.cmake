@@ -22,7 +22,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-# The emulator runs the test programs; -L tells it where the arm64 loader and
-# libraries are.
+# The emulator runs the test programs against Debian's arm64 libraries installed through
+# multiarch (libc6:arm64, libstdc++6:arm64 in /lib/aarch64-linux-gnu). The cross
+# toolchain's own copies (-L /usr/aarch64-linux-gnu) are for linking only: under
+# qemu 7.2 a program running on them hangs in the child of every fork.
 find_program(TESSARINE_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSARINE_QEMU_AARCH64} -L /usr/${TESSARINE_CROSS_TRIPLET})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSARINE_QEMU_AARCH64})

@@ -1,7 +1,9 @@
 // Both commands on every road they have, for valgrind memcheck: a sealed text opened
 // again, a wrong PassCode, an altered block, a paste without armor, the longest text
 // and paste, the second try with Windows-1252 credentials, rejected input, a failing
-// random source and a refused allocation.
+// random source and a refused allocation. The roads run twice: with the heap's arena,
+// as the programs run them, and with no arena at all, every block then coming from
+// the process heap, where memcheck sees each one's bounds and whether it is freed.
 // Exits 0 when every road ended as expected; memcheck adds its own verdict on invalid
 // accesses and leaks.
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "crypto/random_source.h"
 #include "resources/dialog_template.h"
 #include "runtime/heap.h"
+#include "runtime/heap_arena.h"
 #include "tests/support/memory_dialog.h"
 
 namespace {
@@ -61,10 +64,12 @@ class RefuseOneAllocation : public HeapObserver {
   std::size_t seen_ = 0;
 };
 
-}  // namespace
+void* NoRegion(std::size_t) { return nullptr; }
 
-int main() {
-  InstallRadix64Alphabet();
+const SecretPagesPlatform noRegionPages = {SystemSecretPages().pageSize, NoRegion, SystemSecretPages().lock,
+                                           SystemSecretPages().unmap};
+
+void RunEveryRoad() {
   const std::string text = "Meet at the north gate.\r\nBring the map.";
   const std::string armored = Encrypt(text, CommandResult::Done, "encrypt a short text");
   Expect(Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::Done, "decrypt it") == text, "the text back");
@@ -119,6 +124,17 @@ int main() {
     RefuseOneAllocation again(refused);
     ScopedHeapObserver guardAgain(again);
     Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::OutOfMemory, "decrypt with a refused allocation");
+  }
+}
+
+}  // namespace
+
+int main() {
+  InstallRadix64Alphabet();
+  RunEveryRoad();
+  {
+    ScopedHeapArena processHeapOnly(HeapArenaSize, noRegionPages);
+    RunEveryRoad();
   }
   std::printf("%d road(s) ended unexpectedly\n", failures);
   return failures == 0 ? 0 : 1;

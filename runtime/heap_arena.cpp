@@ -5,9 +5,33 @@
 
 #include "runtime/secure_fill.h"
 
+// Under AddressSanitizer the arena's free room and a granule behind every block are
+// poisoned, so that a sanitized build reports an access past a block's end or after
+// its release, as it does on the process heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARINE_POISON_ARENA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARINE_POISON_ARENA 1
+#endif
+#endif
+#if defined(TESSARINE_POISON_ARENA)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace tessarine {
 
 namespace {
+
+#if defined(TESSARINE_POISON_ARENA)
+constexpr std::size_t RedZoneGranules = 1;
+void Poison(const void* start, std::size_t length) { ASAN_POISON_MEMORY_REGION(start, length); }
+void Unpoison(const void* start, std::size_t length) { ASAN_UNPOISON_MEMORY_REGION(start, length); }
+#else
+constexpr std::size_t RedZoneGranules = 0;
+void Poison(const void*, std::size_t) {}
+void Unpoison(const void*, std::size_t) {}
+#endif
 
 // Blocks are whole granules, so every block is aligned as malloc's are.
 constexpr std::size_t Granule = 16;
@@ -36,6 +60,8 @@ Arena* currentArena = nullptr;
 
 std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
 
+std::size_t GranulesFor(std::size_t size) { return (size == 0 ? 1 : RoundUp(size, Granule) / Granule) + RedZoneGranules; }
+
 void SetUp(Arena& arena, std::size_t size, const SecretPagesPlatform& platform, std::uint64_t* bitmap) {
   arena = Arena{};
   arena.platform = &platform;
@@ -47,6 +73,7 @@ void SetUp(Arena& arena, std::size_t size, const SecretPagesPlatform& platform, 
     return;
   }
   arena.granules = arena.size / Granule;
+  Poison(arena.start, arena.size);
   switch (platform.lock(arena.start, arena.size)) {
     case PageLockResult::Locked:
       arena.state = SecretMemoryState::Locked;
@@ -104,7 +131,7 @@ void MarkRun(Arena& arena, std::size_t first, std::size_t count, bool used) {
 }
 
 void* TakeFrom(Arena& arena, std::size_t size) {
-  const std::size_t count = size == 0 ? 1 : RoundUp(size, Granule) / Granule;
+  const std::size_t count = GranulesFor(size);
   if (arena.start == nullptr || count > arena.granules) {
     return nullptr;
   }
@@ -119,7 +146,9 @@ void* TakeFrom(Arena& arena, std::size_t size) {
   arena.cursor = first + count == arena.granules ? 0 : first + count;
   arena.granulesInUse += count;
   arena.peakGranules = arena.granulesInUse > arena.peakGranules ? arena.granulesInUse : arena.peakGranules;
-  return arena.start + first * Granule;
+  std::uint8_t* block = arena.start + first * Granule;
+  Unpoison(block, size);
+  return block;
 }
 
 Arena* ArenaHolding(const void* block) {
@@ -134,7 +163,7 @@ Arena* ArenaHolding(const void* block) {
 
 void GiveTo(Arena& arena, void* block, std::size_t size) {
   const std::size_t first = static_cast<std::size_t>(static_cast<std::uint8_t*>(block) - arena.start) / Granule;
-  const std::size_t count = size == 0 ? 1 : RoundUp(size, Granule) / Granule;
+  const std::size_t count = GranulesFor(size);
   if (first + count > arena.granules) {
     return;
   }
@@ -144,6 +173,7 @@ void GiveTo(Arena& arena, void* block, std::size_t size) {
     }
   }
   MarkRun(arena, first, count, false);
+  Poison(block, count * Granule);
   arena.granulesInUse -= count;
   if (arena.granulesInUse == 0) {
     arena.cursor = 0;
@@ -202,6 +232,7 @@ ScopedHeapArena::~ScopedHeapArena() {
   auto* arena = static_cast<Arena*>(arena_);
   currentArena = arena->previous;
   if (arena->start != nullptr) {
+    Unpoison(arena->start, arena->size);
     arena->platform->unmap(arena->start, arena->size);
   }
   std::free(arena->used);

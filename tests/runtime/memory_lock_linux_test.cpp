@@ -118,17 +118,19 @@ TEST(MemoryLock, EveryBlockOfBothCommandsStaysLockedAndNotDumped) {
   }
 }
 
-// The arena's last byte is followed by a guard page, its first preceded by one: a
-// block that fills an arena of one page faults one byte past either end. (A write
-// past a block's end that stays inside the arena is not theirs to catch.)
+// The arena's last byte is followed by a guard page, its first preceded by one: from
+// the first block of an arena of one page, a write one byte before it or at the
+// arena's end faults. (A write past a block's end that stays inside the arena is not
+// theirs to catch.)
 TEST(MemoryLockDeathTest, AWritePastEitherEndOfTheArenaFaults) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::size_t page = SystemSecretPages().pageSize();
   const auto writeAt = [page](std::ptrdiff_t offset) {
     ScopedHeapArena arena(page, SystemSecretPages());
-    auto* block = static_cast<volatile std::uint8_t*>(HeapArenaTake(page));
+    const std::size_t size = page - 64;
+    auto* block = static_cast<volatile std::uint8_t*>(HeapArenaTake(size));
     if (arena.OverflowBlocks() != 0) _exit(2);
-    block[page - 1] = 1;
+    block[size - 1] = 1;
     block[0] = 1;
     block[offset] = 1;
     _exit(0);

@@ -235,6 +235,8 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
   SecureZero(&aes, sizeof aes);
 
   if (differ != 0) {
+    // The message alone stays in the output, whatever it held before the call.
+    SecureZero(output, outputCapacity);
     BoundedCopy(output, PasswordLayerAlteredText, PasswordLayerMessageCapacity);
     return -1;
   }

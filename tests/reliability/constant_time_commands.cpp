@@ -28,20 +28,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <valgrind/memcheck.h>
 
 #include "app/commands.h"
-#include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
 #include "crypto/aes.h"
 #include "crypto/engine_choice.h"
 #include "crypto/random_source.h"
-#include "envelope/block_table.h"
-#include "envelope/passcode_layer.h"
-#include "envelope/password_layer.h"
 #include "resources/dialog_template.h"
+#include "tests/reliability/sealed_under.h"
 #include "tests/support/memory_dialog.h"
 
 namespace {
@@ -150,26 +146,6 @@ CommandResult Run(CommandResult (*command)(DialogInterface&), test::MemoryDialog
   return result;
 }
 
-// The armored text of text sealed by the layers themselves under exactly these
-// credential bytes, made before anything is marked.
-std::string SealedUnder(const std::string& text, const char* password, const char* passCode) {
-  BlockTable table = BlockTableCreate();
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.resize(10016, '\0');
-  char keyString[PassCodeKeyStringSize] = {};
-  const std::uint32_t rows = SealPasswordLayer(buffer.data(), table, password);
-  ApplyPassCodeLayer(table, rows, password, passCode, keyString);
-  std::vector<std::uint8_t> joined(rows * BlockSize);
-  for (std::uint32_t r = 0; r < rows; ++r) {
-    for (std::uint32_t i = 0; i < BlockSize; ++i) joined[r * BlockSize + i] = table[r][i];
-  }
-  BlockTableWipeAndFree(table);
-  std::vector<char> armored(30048);
-  BuildArmoredText(joined.data(), static_cast<std::uint32_t>(joined.size()), armored.data(),
-                   static_cast<std::uint32_t>(armored.size() - 1), ArmorBodyLineLength);
-  return armored.data();
-}
-
 CommandResult Open(const std::string& armored, const char* password, const char* passCode, std::string& text) {
   test::MemoryDialog dialog;
   dialog.Type(ID_PASSWORD, password);
@@ -205,7 +181,7 @@ int main() {
   // only at the second.
   const std::string note = "Meet at the north gate.";
   for (const char* sealedWith : {Utf8Password, Windows1252Password}) {
-    const std::string block = SealedUnder(note, sealedWith, PassCode);
+    const std::string block = test::SealedUnder(note, sealedWith, PassCode);
     Expect(Open(block, Utf8Password, PassCode, opened) == CommandResult::Done && opened == note,
            "decrypt a Password beyond ASCII, at either reading");
     Expect(Open(block, "P\xC3\xA4ssw\xC3\xB6rd \xC2\xA3", PassCode, opened) == CommandResult::Altered,

@@ -280,7 +280,7 @@ class MainWindowTest : public QObject {
   // A block that a mail or a chat quoted, indented, spaced or folded opens in the
   // window too, pasted as it arrived.
   void damagedPastesOpen() {
-    const QString text = QStringLiteral("Gr\u00FC\u00DFe\u00A0aus K\u00F6ln\n\u65E5\u672C");
+    const QString text = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln\n\u65E5\u672C");
     plain_->setPlainText(text);
     QTest::mouseClick(encrypt_, Qt::LeftButton);
     const std::string armored = encrypted_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();

@@ -11,6 +11,7 @@
 #include "app/input_checks.h"
 #include "armor/armored_text.h"
 #include "resources/dialog_template.h"
+#include "tests/support/damaged_pastes.h"
 #include "tests/windows/dialog_resource.h"
 #include "tests/windows/driven_dialog.h"
 
@@ -113,6 +114,20 @@ TEST_F(RunningProgram, AWrongPassCodeShowsTheAlteredMessageOnly) {
   EXPECT_EQ(program_.Text(ID_PLAIN_TEXT),
             "\r\n\r\n\tThe Encrypted-Text has been altered or\r\n\tPassword or PassCode is incorrect and\r\n\tshould "
             "not be trusted.");
+}
+
+TEST_F(RunningProgram, ABlockDamagedOnItsWayOpensAsItArrived) {
+  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\r\n\xE6\x97\xA5\xE6\x9C\xAC";
+  program_.Type(ID_PLAIN_TEXT, text);
+  program_.Click(ID_ENCRYPT_BUTTON);
+  const std::string armored = program_.Text(ID_ENCRYPTED_TEXT);
+  ASSERT_TRUE(StartsWith(armored, ArmorRuleLine)) << armored;
+  for (const test::DamagedPaste& damaged : test::SomeDamagedPastes(armored)) {
+    program_.Type(ID_ENCRYPTED_TEXT, damaged.paste);
+    program_.Type(ID_PLAIN_TEXT, "");
+    program_.Click(ID_DECRYPT_BUTTON);
+    EXPECT_EQ(program_.Text(ID_PLAIN_TEXT), text) << damaged.what;
+  }
 }
 
 TEST_F(RunningProgram, EveryCheckMessageReplacesTheResultBoxAndNothingElse) {

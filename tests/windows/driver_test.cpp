@@ -117,7 +117,7 @@ TEST_F(RunningProgram, AWrongPassCodeShowsTheAlteredMessageOnly) {
 }
 
 TEST_F(RunningProgram, ABlockDamagedOnItsWayOpensAsItArrived) {
-  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\r\nzweite Zeile";
+  const std::string text = MultiLineText();
   program_.Type(ID_PLAIN_TEXT, text);
   program_.Click(ID_ENCRYPT_BUTTON);
   const std::string armored = program_.Text(ID_ENCRYPTED_TEXT);

@@ -123,7 +123,9 @@ TEST_F(RunningProgram, ABlockDamagedOnItsWayOpensAsItArrived) {
   const std::string armored = program_.Text(ID_ENCRYPTED_TEXT);
   ASSERT_TRUE(StartsWith(armored, ArmorRuleLine)) << armored;
   for (const test::DamagedPaste& damaged : test::SomeDamagedPastes(armored)) {
-    program_.Type(ID_ENCRYPTED_TEXT, damaged.paste);
+    // Pasted as characters: the driver's own 8-bit code page would change a no-break
+    // space on its way.
+    program_.TypeWide(ID_ENCRYPTED_TEXT, WideFromUtf8(damaged.paste));
     program_.Type(ID_PLAIN_TEXT, "");
     program_.Click(ID_DECRYPT_BUTTON);
     EXPECT_EQ(program_.Text(ID_PLAIN_TEXT), text) << damaged.what;

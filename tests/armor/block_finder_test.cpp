@@ -53,6 +53,19 @@ TEST_F(BlockFinder, TakesExactlyTheBodyFromEveryDamagedPaste) {
   }
 }
 
+TEST_F(BlockFinder, FindsTheBodyAfterFoldAtEveryWidthWithAndWithoutItsTrailingBlanks) {
+  const std::string armored = test::SealedByTheCore("folded by a chat window", TESSARINE_SAMPLE_PASSWORD,
+                                                    TESSARINE_SAMPLE_PASSCODE);
+  const std::string body = BodyOf(armored);
+  for (std::size_t width = 1; width <= 80; ++width) {
+    for (const bool trimmed : {false, true}) {
+      const std::string folded = test::Folded(armored, width, trimmed);
+      EXPECT_EQ(Found(folded), body) << "fold -w " << width << (trimmed ? ", trimmed" : "");
+      EXPECT_EQ(Found("> " + test::WithLineBreaks(folded, "\n> ")), body) << "quoted fold -w " << width;
+    }
+  }
+}
+
 struct PlaceCase {
   const char* what;
   std::string pasted;

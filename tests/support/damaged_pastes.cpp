@@ -50,20 +50,6 @@ std::string RuleLinesSpacedWith(const std::string& text, const std::string& spac
   });
 }
 
-// fold -w width: every line cut into pieces of width bytes; trimmed, as a chat or a
-// mailer does when it drops the blanks at the ends of lines.
-std::string Folded(const std::string& text, std::size_t width, bool trimmed) {
-  std::vector<std::string> pieces;
-  for (const std::string& line : SplitLines(text)) {
-    for (std::size_t at = 0; at == 0 || at < line.size(); at += width) {
-      std::string piece = line.substr(at, width);
-      if (trimmed) piece.erase(piece.find_last_not_of(' ') + 1);
-      pieces.push_back(piece);
-    }
-  }
-  return JoinLines(pieces);
-}
-
 // A re-wrapping mailer: the words of the whole text refilled into lines of at most
 // width characters, so the rule lines' dashes share lines with their neighbours.
 std::string Refilled(const std::string& text, std::size_t width) {
@@ -109,6 +95,18 @@ std::string EveryNthCharacterOfBodyFollowedBy(const std::string& text, std::size
 std::string WithoutFirstLine(const std::string& text) { return text.substr(text.find("\r\n") + 2); }
 
 }  // namespace
+
+std::string Folded(const std::string& text, std::size_t width, bool trimmed) {
+  std::vector<std::string> pieces;
+  for (const std::string& line : SplitLines(text)) {
+    for (std::size_t at = 0; at == 0 || at < line.size(); at += width) {
+      std::string piece = line.substr(at, width);
+      if (trimmed) piece.erase(piece.find_last_not_of(' ') + 1);
+      pieces.push_back(piece);
+    }
+  }
+  return JoinLines(pieces);
+}
 
 std::string WithLineBreaks(const std::string& crLfText, const std::string& lineBreak) {
   std::string changed;

@@ -92,10 +92,15 @@ class Reader {
   }
 
   // From at to the first dash or period or the end, every character but the
-  // alphabet's skipped. Sets *stop to where the walk ended and returns its kind.
-  Kind BodyWalk(std::uint32_t at, std::uint32_t* stop) const {
+  // alphabet's skipped. Sets *stop to where the walk ended and *letters to the
+  // alphabet characters it passed, and returns the kind of character it ended at.
+  Kind BodyWalk(std::uint32_t at, std::uint32_t* stop, std::uint32_t* letters) const {
+    *letters = 0;
     Character ch = At(at);
     while (ch.kind != Kind::Dash && ch.kind != Kind::Period && ch.kind != Kind::End) {
+      if (ch.kind == Kind::Alphabet) {
+        ++*letters;
+      }
       at += ch.length;
       ch = At(at);
     }
@@ -109,25 +114,57 @@ class Reader {
   bool alphabet_[256];  // the installed alphabet, looked up once per byte value
 };
 
-// One pass over the text. In order of preference: an opening rule line whose body
-// ends at a period right before a closing rule line; a period right before a rule
-// line, the body being the stretch of alphabet characters and blanks before it (the
-// block pasted without its first line); an opening rule line whose body ends at a
-// period (the closing line lost). A rule line whose walk ends at a dash opens
-// nothing: that is the closing line, followed by the name line.
-bool Locate(const Reader& reader, ArmorBlockPlace* place) {
-  struct Candidate {
-    bool found = false;
-    ArmorBlockPlace place{};
-  };
-  Candidate withoutOpening;
-  Candidate withoutClosing;
-  Candidate previousOpening;  // the last rule line whose walk ended at a period
+// The body of the shortest block, 7 rows of 16 bytes. A shorter one cannot open,
+// so a body of at least this many characters is preferred to any shorter one: a
+// paragraph between two lines of dashes is no block.
+inline constexpr std::uint32_t kShortestBody = 150;
 
-  std::uint32_t stretchStart = 0;     // behind the last character that is neither alphabet nor blank
-  std::uint32_t stretchLetters = 0;   // alphabet characters since then
-  Kind lastSeen = Kind::Blank;        // the last character that is not blank
-  std::uint32_t periodAt = 0;         // when lastSeen is a period: where, and its stretch
+// The kinds of block the finder tells apart, in order of preference.
+enum Shape { WholeBlock, WithoutOpening, WithoutClosing, ShapeCount };
+
+// The first place found of each shape, one set for bodies of kShortestBody
+// characters or more and one for shorter bodies.
+struct Choices {
+  bool found[2][ShapeCount] = {};
+  ArmorBlockPlace place[2][ShapeCount] = {};
+
+  void Offer(Shape shape, std::uint32_t letters, const ArmorBlockPlace& offered) {
+    const int size = letters >= kShortestBody ? 0 : 1;
+    if (!found[size][shape]) {
+      found[size][shape] = true;
+      place[size][shape] = offered;
+    }
+  }
+  bool Best(ArmorBlockPlace* chosen) const {
+    for (int size = 0; size < 2; ++size) {
+      for (int shape = 0; shape < ShapeCount; ++shape) {
+        if (found[size][shape]) {
+          *chosen = place[size][shape];
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+};
+
+// One pass over the text. The shapes: an opening rule line whose body ends at a
+// period right before a closing rule line; a period right before a rule line, the
+// body being the stretch of alphabet characters and blanks before it (the block
+// pasted without its first line); an opening rule line whose body ends at a period
+// (the closing line lost). A rule line whose walk ends at a dash opens nothing:
+// that is the closing line, followed by the name line.
+bool Locate(const Reader& reader, ArmorBlockPlace* place) {
+  Choices choices;
+  // The last rule line, when its walk ended at a period.
+  bool opening = false;
+  ArmorBlockPlace openingPlace{};
+  std::uint32_t openingLetters = 0;
+
+  std::uint32_t stretchStart = 0;    // behind the last character that is neither alphabet nor blank
+  std::uint32_t stretchLetters = 0;  // alphabet characters since then
+  Kind lastSeen = Kind::Blank;       // the last character that is not blank
+  std::uint32_t periodAt = 0;        // when lastSeen is a period: where, and its stretch
   std::uint32_t periodStretchStart = 0;
   std::uint32_t periodStretchLetters = 0;
 
@@ -139,20 +176,25 @@ bool Locate(const Reader& reader, ArmorBlockPlace* place) {
         const std::uint32_t dashes = reader.DashRun(at, &runEnd);
         if (dashes >= ArmorRuleLineDashes) {
           if (lastSeen == Kind::Period) {
-            if (previousOpening.found && previousOpening.place.bodyEnd == periodAt) {
-              *place = previousOpening.place;
-              place->blockEnd = runEnd;
-              return true;
+            if (opening && openingPlace.bodyEnd == periodAt) {
+              ArmorBlockPlace whole = openingPlace;
+              whole.blockEnd = runEnd;
+              if (openingLetters >= kShortestBody) {
+                *place = whole;
+                return true;
+              }
+              choices.Offer(WholeBlock, openingLetters, whole);
             }
-            if (!withoutOpening.found && periodStretchLetters > 0) {
-              withoutOpening = {true, {periodStretchStart, periodStretchStart, periodAt, runEnd, false}};
+            if (periodStretchLetters > 0) {
+              choices.Offer(WithoutOpening, periodStretchLetters,
+                            {periodStretchStart, periodStretchStart, periodAt, runEnd, false});
             }
           }
           std::uint32_t stop = runEnd;
-          previousOpening.found = reader.BodyWalk(runEnd, &stop) == Kind::Period;
-          previousOpening.place = {at, runEnd, stop, stop + 1, true};
-          if (previousOpening.found && !withoutClosing.found) {
-            withoutClosing = previousOpening;
+          opening = reader.BodyWalk(runEnd, &stop, &openingLetters) == Kind::Period;
+          openingPlace = {at, runEnd, stop, stop + 1, true};
+          if (opening) {
+            choices.Offer(WithoutClosing, openingLetters, openingPlace);
           }
         }
         lastSeen = Kind::Dash;
@@ -187,12 +229,7 @@ bool Locate(const Reader& reader, ArmorBlockPlace* place) {
     }
     at += ch.length;
   }
-  const Candidate& chosen = withoutOpening.found ? withoutOpening : withoutClosing;
-  if (!chosen.found) {
-    return false;
-  }
-  *place = chosen.place;
-  return true;
+  return choices.Best(place);
 }
 
 }  // namespace

@@ -118,6 +118,26 @@ TEST_F(BlockFinder, FindsNothingWithoutARuleLineOrWithoutAPeriodAfterOne) {
   }
 }
 
+TEST_F(BlockFinder, PrefersABodyLongEnoughToOpenToAShorterOneBeforeIt) {
+  const std::string dashes(40, '-');
+  const std::string body(150, 'A');  // the body of the shortest block
+  const struct {
+    const char* what;
+    std::string pasted;
+  } cases[] = {
+      {"a paragraph between two lines of dashes", dashes + "\nHello.\n" + dashes + "\n\n" + Rule + "\n" + body +
+                                                      ".\n" + Rule + "\nTessarine 00 - 2000\n"},
+      {"a short whole block, then one without its first line",
+       Rule + "\nab.\n" + Rule + "\nTessarine 00 - 2000\n\nHere:\n" + body + ".\n" + Rule + "\nTessarine 00 - 2000\n"},
+      {"a short block, then one without its closing line", Rule + "\nab.\n" + Rule + "\n" + Rule + "\n" + body + "."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Found(c.pasted), body) << c.what;
+  }
+  EXPECT_EQ(Found(Rule + "\nab.\n" + Rule + "\n" + Rule + "\n" + body.substr(1) + "."), "ab")
+      << "149 characters are no better than 2";
+}
+
 TEST_F(BlockFinder, StopsAtTheCapacity) {
   const std::string pasted = Rule + "\nabcdefgh.\n" + Rule;
   EXPECT_EQ(Found(pasted, 5), "abcde");

@@ -23,6 +23,7 @@
 #include "platform/qt/main_window.h"
 #include "tests/gui/layout_checks.h"
 #include "tests/gui/typing.h"
+#include "tests/support/damaged_pastes.h"
 
 using tessarine::ControlObjectName;
 using tessarine::MainWindow;
@@ -376,6 +377,22 @@ class MainWindowTest : public QObject {
     plain_->clear();
     QTest::mouseClick(decrypt_, Qt::LeftButton);
     QCOMPARE(plain_->document()->toRawText(), QStringLiteral("same text"));
+  }
+
+  // A block that a mail or a chat quoted, indented, spaced or folded opens in the
+  // window too, pasted as it arrived.
+  void damagedPastesOpen() {
+    const QString text = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln\n\u65E5\u672C");
+    plain_->setPlainText(text);
+    QTest::mouseClick(encrypt_, Qt::LeftButton);
+    const std::string armored = encrypted_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+    QVERIFY(armored.rfind(RuleLine.toStdString() + "\r\n", 0) == 0);
+    for (const tessarine::test::DamagedPaste& damaged : tessarine::test::SomeDamagedPastes(armored)) {
+      encrypted_->setPlainText(QString::fromStdString(tessarine::test::WithLineBreaks(damaged.paste, "\n")));
+      plain_->clear();
+      QTest::mouseClick(decrypt_, Qt::LeftButton);
+      QVERIFY2(plain_->toPlainText() == text, damaged.what.c_str());
+    }
   }
 
   // The program's own loop: closing the window, whatever its boxes hold, ends it

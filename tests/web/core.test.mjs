@@ -242,14 +242,15 @@ test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
 });
 
-test('the module exports the two commands and imports only the dialog and the generator', () => {
+test('the module exports the two commands and imports only the dialog, the generator and NFC', () => {
   const module = new WebAssembly.Module(pageWasm());
   const exported = WebAssembly.Module.exports(module)
     .map(({ name, kind }) => `${kind} ${name}`)
     .sort();
   // The memory carries the boxes' bytes across; _initialize runs the start-up.
   assert.deepEqual(exported, ['function _initialize', 'function decrypt', 'function encrypt', 'memory memory']);
-  // What it may call: the three dialog operations and the generator, nothing else.
+  // What it may call: the three dialog operations, the generator and the
+  // normalisation, nothing else.
   const imported = WebAssembly.Module.imports(module)
     .map(({ module: from, name, kind }) => `${kind} ${from}.${name}`)
     .sort();
@@ -258,5 +259,6 @@ test('the module exports the two commands and imports only the dialog and the ge
     'function tessarine.dialog_replace_text',
     'function tessarine.dialog_text_length',
     'function tessarine.get_random_values',
+    'function tessarine.normalize_nfc',
   ]);
 });

@@ -2,6 +2,8 @@
 // Windows-1252 bytes where every character has one (as an 8-bit Windows seals them)
 // and as UTF-8 otherwise; Decrypt also tries the UTF-8 bytes that earlier builds
 // sealed Latin credentials as. The Windows-1252 bytes here are written by hand.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,36 @@ TEST_F(CredentialReadings, BlocksOfEveryEarlierSealerOpenAsTypedWithTheResultBox
     EXPECT_EQ(heap.Allocations().size(), 5u + 1u + BlockTableRows) << "the second try allocates nothing";
     EXPECT_TRUE(heap.EverythingReleased());
     EXPECT_TRUE(heap.EveryWipedReleaseHoldsOnlyF());
+  }
+}
+
+// Blocks that the earlier tessarine-cli sealed (tests/vectors/format/earlier-sealers):
+// one under the Windows-1252 bytes an 8-bit Windows seals, one under UTF-8.
+TEST_F(CredentialReadings, BlocksSealedByTheEarlierBuildOpenTypedAsTheUserTypes) {
+  struct FixtureCase {
+    const char* file;
+    std::string password;
+    std::string passCode;
+    std::string opened;  // the command's bytes; a front end shows Windows-1252 as UTF-8
+  };
+  const std::string textWindows1252 = "Gr\xFC\xDF" "e aus K\xF6ln";
+  const FixtureCase cases[] = {
+      {"windows-1252-credentials.txt", KolnerComposed, UmlautsComposed, textWindows1252},
+      {"windows-1252-credentials.txt", KolnerDecomposed, UmlautsDecomposed, textWindows1252},
+      {"utf8-credentials.txt", PasswordUtf8, ShortPassCodeUtf8, Text},
+      {"utf8-credentials.txt", "Pa\u0308sswo\u0308rd \u20AC\u2026", "e\u030112", Text},
+  };
+  for (const FixtureCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream file(std::string(TESSARINE_VECTORS_DIR) + "/format/earlier-sealers/" + c.file, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string armored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    test::MemoryDialog dialog;
+    dialog.Type(ID_PASSWORD, c.password);
+    dialog.Type(ID_PASSCODE, c.passCode);
+    dialog.Type(ID_ENCRYPTED_TEXT, armored);
+    EXPECT_EQ(RunDecryptCommand(dialog), CommandResult::Done);
+    EXPECT_EQ(dialog.Text(ID_PLAIN_TEXT), c.opened);
   }
 }
 

@@ -1,9 +1,9 @@
 // Texts between systems. The text of a block, the Password and the PassCode are
 // UTF-8 on every front end; a text that opens and is not valid UTF-8 was typed in an
 // 8-bit Windows code page and is read as Windows-1252, so that every byte stays a
-// character. A credential is sealed as the bytes that an 8-bit Windows would seal
-// where it can be. The commands keep working on bytes: the front ends, the input
-// checks and the credential readings call these at their edges.
+// character. A credential is sealed as the bytes that an 8-bit Windows seals it as,
+// wherever every character has one. The commands keep working on bytes: the front
+// ends, the input checks and the credential readings call these at their edges.
 #pragma once
 
 #include <cstddef>

@@ -43,7 +43,7 @@ CommandResult StartInOrder(DialogInterface& dialog, DialogCommand command, const
     dialog.ReplaceText(ResultBoxOf(command), CommandOutOfMemoryText);
     return CommandResult::OutOfMemory;
   }
-  ReadCredentials(dialog, readings.first ? CredentialReading::First : CredentialReading::Other, credentials);
+  ReadCredentials(dialog, FirstReadingThatPassed(readings), credentials);
   return CommandResult::Done;
 }
 

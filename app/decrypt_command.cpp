@@ -3,10 +3,12 @@
 #include "app/command_buffers.h"
 #include "app/commands.h"
 #include "armor/armored_text.h"
+#include "armor/block_finder.h"
 #include "armor/radix64.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
 #include "resources/dialog_template.h"
+#include "runtime/bounded_text.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine {
@@ -27,10 +29,9 @@ std::uint32_t SplitIntoRows(const std::uint8_t* decoded, std::uint32_t decodedLe
   return rowCount;
 }
 
-// Opens the rows split from the decoded bytes under the credentials in their
-// buffers; the body buffer then holds the text or the layer's message.
-int OpenRows(const std::uint8_t* decoded, std::uint32_t decodedLength, DecryptBuffers& buffers) {
-  const std::uint32_t rowCount = SplitIntoRows(decoded, decodedLength, buffers.table);
+// Removes both layers from the rows under the credentials in their buffers; the body
+// buffer then holds the text or the layer's message.
+int RemoveLayers(DecryptBuffers& buffers, std::uint32_t rowCount) {
   const CredentialBuffers& credentials = buffers.credentials;
   RemovePassCodeLayer(buffers.table, rowCount, credentials.password.bytes, credentials.passCode.bytes,
                       credentials.keyString.bytes);
@@ -46,7 +47,47 @@ int OpenRows(const std::uint8_t* decoded, std::uint32_t decodedLength, DecryptBu
 int TryTheOtherReading(DialogInterface& dialog, const std::uint8_t* decoded, std::uint32_t decodedLength,
                        DecryptBuffers& buffers) {
   ReadCredentials(dialog, CredentialReading::Other, buffers.credentials);
-  return OpenRows(decoded, decodedLength, buffers);
+  return RemoveLayers(buffers, SplitIntoRows(decoded, decodedLength, buffers.table));
+}
+
+// Splits the decoded bytes into rows and opens them, once more in the other reading
+// of the credentials when that differs and passed the checks; the body buffer then
+// holds the text or the message. A body whose spare bits are set is refused as
+// altered without a derivation: no Tessarine writes one, so a character of it was
+// changed.
+int OpenDecodedRows(DialogInterface& dialog, DecryptBuffers& buffers, const std::uint8_t* decoded,
+                    std::uint32_t decodedLength, bool spareBitsClear, std::uint32_t* rowCount) {
+  *rowCount = SplitIntoRows(decoded, decodedLength, buffers.table);
+  if (!spareBitsClear) {
+    BoundedCopy(buffers.body.bytes,
+                *rowCount < PasswordLayerMinimumRows ? PasswordLayerTooShortText : PasswordLayerAlteredText,
+                DecryptBodyCapacity);
+    return -1;
+  }
+  int opened = RemoveLayers(buffers, *rowCount);
+  if (opened != 0 && *rowCount >= PasswordLayerMinimumRows && buffers.readings.first && buffers.readings.other) {
+    opened = TryTheOtherReading(dialog, decoded, decodedLength, buffers);
+  }
+  return opened;
+}
+
+// The tolerant reading, for a paste whose strict reading did not open and whose
+// found body is another one: the box and the credentials are read again (the second
+// try may have changed the credentials' bytes), the found body replaces the strict
+// one, and it is decoded and opened the same way.
+int OpenFoundBody(DialogInterface& dialog, DecryptBuffers& buffers, std::uint32_t* rowCount) {
+  char* body = buffers.body.bytes;
+  char* paste = buffers.paste.bytes;
+  ReadCredentials(dialog, FirstReadingThatPassed(buffers.readings), buffers.credentials);
+  SecureZero(paste, DecryptPasteBufferSize);
+  dialog.ReadText(ID_ENCRYPTED_TEXT, paste, DecryptPasteReadLimit);
+  SecureZero(body, DecryptBodyBufferSize);
+  FindArmorBody(paste, static_cast<std::uint32_t>(TextLength(paste)), body, DecryptBodyCapacity);
+  SecureZero(paste, DecryptPasteBufferSize);
+  auto* decoded = reinterpret_cast<std::uint8_t*>(paste);
+  std::uint32_t decodedLength = 0;
+  const bool spareBitsClear = DecodeRadix64(body, decoded, &decodedLength);
+  return OpenDecodedRows(dialog, buffers, decoded, decodedLength, spareBitsClear, rowCount);
 }
 
 }  // namespace
@@ -63,15 +104,19 @@ CommandResult RunDecryptCommand(DialogInterface& dialog) {
   dialog.ReadText(ID_ENCRYPTED_TEXT, paste, DecryptPasteReadLimit);
 
   ExtractArmorBody(paste, body, DecryptBodyCapacity);
+  // Decided while both readings are at hand; the found body is opened only when the
+  // strict one does not open, and only when it is another body.
+  const bool anotherBodyFound =
+      FoundArmorBodyDiffers(paste, static_cast<std::uint32_t>(TextLength(paste)), body, DecryptBodyCapacity);
   SecureZero(paste, DecryptPasteBufferSize);
   auto* decoded = reinterpret_cast<std::uint8_t*>(paste);
   std::uint32_t decodedLength = 0;
-  DecodeRadix64(body, decoded, &decodedLength);
+  const bool spareBitsClear = DecodeRadix64(body, decoded, &decodedLength);
 
-  const std::uint32_t rowCount = (decodedLength + BlockSize - 1) / BlockSize;
-  int opened = OpenRows(decoded, decodedLength, buffers);
-  if (opened != 0 && rowCount >= PasswordLayerMinimumRows && buffers.readings.first && buffers.readings.other) {
-    opened = TryTheOtherReading(dialog, decoded, decodedLength, buffers);
+  std::uint32_t rowCount = 0;
+  int opened = OpenDecodedRows(dialog, buffers, decoded, decodedLength, spareBitsClear, &rowCount);
+  if (opened != 0 && anotherBodyFound) {
+    opened = OpenFoundBody(dialog, buffers, &rowCount);
   }
   dialog.ReplaceText(ID_PLAIN_TEXT, body);
 

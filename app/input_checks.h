@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/dialog.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine {
 
@@ -49,6 +50,11 @@ struct CheckedReadings {
   bool first;  // both first readings: what Encrypt seals, and Decrypt tries first
   bool other;  // both other readings, where they are not the same bytes as the first
 };
+
+// The reading a command starts with: the first, unless only the other passed.
+inline CredentialReading FirstReadingThatPassed(const CheckedReadings& readings) {
+  return readings.first ? CredentialReading::First : CredentialReading::Other;
+}
 
 // The box that receives the command's result and all its messages.
 int ResultBoxOf(DialogCommand command);

@@ -1,7 +1,10 @@
 // Both commands on every road they have, for valgrind memcheck: a sealed text opened
 // again, a wrong PassCode, an altered block, a paste without armor, the longest text
-// and paste, credentials typed decomposed in either reading, rejected input, a failing
-// random source and a refused allocation.
+// and paste, a Password beyond ASCII at the first and at the second reading,
+// credentials typed decomposed in either reading, rejected input, a failing random
+// source and a refused allocation. The roads run twice: with the heap's arena, as the
+// programs run them, and with no arena at all, every block then coming from the
+// process heap, where memcheck sees each one's bounds and whether it is freed.
 // Exits 0 when every road ended as expected; memcheck adds its own verdict on invalid
 // accesses and leaks.
 #include <cstdio>
@@ -9,12 +12,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
 #include "crypto/random_source.h"
 #include "resources/dialog_template.h"
 #include "runtime/heap.h"
+#include "runtime/heap_arena.h"
+#include "tests/reliability/sealed_under.h"
 #include "tests/support/memory_dialog.h"
 
 namespace {
@@ -63,10 +69,12 @@ class RefuseOneAllocation : public HeapObserver {
   std::size_t seen_ = 0;
 };
 
-}  // namespace
+void* NoRegion(std::size_t) { return nullptr; }
 
-int main() {
-  InstallRadix64Alphabet();
+const SecretPagesPlatform noRegionPages = {SystemSecretPages().pageSize, NoRegion, SystemSecretPages().lock,
+                                           SystemSecretPages().unmap};
+
+void RunEveryRoad() {
   const std::string text = "Meet at the north gate.\r\nBring the map.";
   const std::string armored = Encrypt(text, CommandResult::Done, "encrypt a short text");
   Expect(Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::Done, "decrypt it") == text, "the text back");
@@ -87,6 +95,23 @@ int main() {
          "the longest text back");
   Decrypt(std::string(30000, 'Q'), TESSARINE_SAMPLE_PASSCODE, CommandResult::Altered, "decrypt the longest paste");
 
+  {
+    // "Pässwörd €" sealed under its UTF-8 and under its Windows-1252 bytes, opened
+    // with it typed: one block at the first reading, the other at the second, which
+    // ever the command tries first; and a wrong Password beyond ASCII tried twice.
+    const char typed[] = "P\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC";
+    for (const char* sealedWith : {typed, "P\xE4ssw\xF6rd \x80"}) {
+      const std::string block = test::SealedUnder(text, sealedWith, TESSARINE_SAMPLE_PASSCODE);
+      for (const auto& attempt : {std::pair<const char*, CommandResult>{typed, CommandResult::Done},
+                                  {"P\xC3\xA4ssw\xC3\xB6rd \xC2\xA3", CommandResult::Altered}}) {
+        Dialog opening;
+        opening.Type(ID_PASSWORD, attempt.first);
+        opening.Type(ID_ENCRYPTED_TEXT, block);
+        Expect(RunDecryptCommand(opening) == attempt.second, "decrypt a Password beyond ASCII, at either reading");
+        Expect(attempt.second != CommandResult::Done || opening.Text(ID_PLAIN_TEXT) == text, "the text back");
+      }
+    }
+  }
   {
     // Credentials typed decomposed, through the platform's NFC, against the earlier
     // build's blocks (tests/vectors/format/earlier-sealers): its 8-bit Windows block
@@ -139,6 +164,17 @@ int main() {
     RefuseOneAllocation again(refused);
     ScopedHeapObserver guardAgain(again);
     Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::OutOfMemory, "decrypt with a refused allocation");
+  }
+}
+
+}  // namespace
+
+int main() {
+  InstallRadix64Alphabet();
+  RunEveryRoad();
+  {
+    ScopedHeapArena processHeapOnly(HeapArenaSize, noRegionPages);
+    RunEveryRoad();
   }
   std::printf("%d road(s) ended unexpectedly\n", failures);
   return failures == 0 ? 0 : 1;

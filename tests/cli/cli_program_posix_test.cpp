@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "crypto/engine_choice.h"
 #include "resources/control_ids.h"
 #include "tests/cli/program_runner.h"
+#include "tests/support/core_seal.h"
+#include "tests/support/damaged_pastes.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
@@ -303,14 +307,85 @@ TEST_F(WithTheWindow, AnEightBitTextIsWrittenAsUtf8AndWithRawAsSealed) {
   EXPECT_EQ(Run(rawUtf8).output, WithCrLf(text));
 }
 
-TEST_F(WithTheWindow, AUtf8PasswordFileOpensABlockSealedWithItsWindows1252Bytes) {
-  dialog_.Type(ID_PASSWORD, "P\xE4ssw\xF6rd \x80");
+// Credentials are what the user typed: "Kölner-Dom-Grüße-abc" and "äöüß" in a file
+// or at the terminal, composed or decomposed (a letter and U+0308), open what an
+// 8-bit Windows sealed under their Windows-1252 bytes (written here by hand), and
+// what the earlier builds sealed under UTF-8; this program seals them as the
+// Windows-1252 bytes, and a CJK Password as UTF-8.
+const std::string KolnerWindows1252 = "K\xF6lner-Dom-Gr\xFC\xDF" "e-abc";
+const std::string UmlautsWindows1252 = "\xE4\xF6\xFC\xDF";
+const std::string KolnerComposed = "K\u00F6lner-Dom-Gr\u00FC\u00DFe-abc";
+const std::string KolnerDecomposed = "Ko\u0308lner-Dom-Gru\u0308\u00DFe-abc";
+const std::string UmlautsComposed = "\u00E4\u00F6\u00FC\u00DF";
+const std::string UmlautsDecomposed = "a\u0308o\u0308u\u0308\u00DF";
+
+TEST_F(WithTheWindow, CredentialsTypedInUtf8OpenBlocksOfAnEightBitWindowsAndOfTheEarlierBuilds) {
+  dialog_.Type(ID_PASSWORD, KolnerWindows1252);
+  dialog_.Type(ID_PASSCODE, UmlautsWindows1252);
   dialog_.Type(ID_PLAIN_TEXT, "from an older Windows");
   ASSERT_EQ(RunEncryptCommand(dialog_), CommandResult::Done);
-  const ProgramResult opened = Run(Command("decrypt", dialog_.Text(ID_ENCRYPTED_TEXT), Sources::Files,
-                                           Input::StandardInput, "P\u00E4ssw\u00F6rd \u20AC"));
-  EXPECT_EQ(opened.exitCode, 0) << opened.error;
-  EXPECT_EQ(opened.output, "from an older Windows");
+  const std::string eightBit = dialog_.Text(ID_ENCRYPTED_TEXT);
+  const auto earlier = [](const std::string& name) {
+    std::ifstream file(std::string(TESSARINE_VECTORS_DIR) + "/format/earlier-sealers/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    const char* what;
+    std::string armored;
+    std::string password;
+    std::string passCode;
+    std::string text;
+  } cases[] = {
+      {"8-bit Windows, composed", eightBit, KolnerComposed, UmlautsComposed, "from an older Windows"},
+      {"8-bit Windows, decomposed", eightBit, KolnerDecomposed, UmlautsDecomposed, "from an older Windows"},
+      {"the earlier build's 8-bit block", earlier("windows-1252-credentials.txt"), KolnerDecomposed,
+       UmlautsComposed, "Gr\u00FC\u00DFe aus K\u00F6ln"},
+      {"the earlier build's UTF-8 block", earlier("utf8-credentials.txt"), "P\u00E4ssw\u00F6rd \u20AC\u2026",
+       "\u00E912", "Gr\u00FC\u00DFe aus K\u00F6ln"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult opened =
+        Run(Command("decrypt", c.armored, Sources::Files, Input::StandardInput, c.password, c.passCode));
+    EXPECT_EQ(opened.exitCode, 0) << opened.error;
+    EXPECT_EQ(opened.output, c.text);
+  }
+}
+
+TEST_F(WithTheWindow, LatinCredentialsSealAsTheirWindows1252BytesAndACjkPasswordAsUtf8) {
+  ProgramRun prompted;
+  prompted.arguments = {"encrypt"};
+  prompted.input = "typed at the terminal";
+  prompted.terminalAnswers = {{"Password: ", KolnerDecomposed},
+                              {"Password again: ", KolnerDecomposed},
+                              {"PassCode: ", UmlautsComposed},
+                              {"PassCode again: ", UmlautsComposed}};
+  const ProgramResult atTerminal = Run(prompted);
+  ASSERT_EQ(atTerminal.exitCode, 0) << atTerminal.error << atTerminal.terminal;
+
+  const std::string cjkPassword = "\u65E5\u672C\u8A9E\u306E\u9375";
+  const ProgramResult fromFiles = Run(
+      Command("encrypt", "a CJK Password", Sources::Files, Input::StandardInput, cjkPassword, UmlautsComposed));
+  ASSERT_EQ(fromFiles.exitCode, 0) << fromFiles.error;
+
+  // Bytes that are not UTF-8 are taken as they are: the window tries only these.
+  const struct {
+    const ProgramResult& sealed;
+    std::string password;
+    std::string passCode;
+    std::string text;
+  } cases[] = {
+      {atTerminal, KolnerWindows1252, UmlautsWindows1252, "typed at the terminal"},
+      {fromFiles, cjkPassword, UmlautsWindows1252, "a CJK Password"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dialog_.Type(ID_PASSWORD, c.password);
+    dialog_.Type(ID_PASSCODE, c.passCode);
+    dialog_.Type(ID_ENCRYPTED_TEXT, c.sealed.output);
+    ASSERT_EQ(RunDecryptCommand(dialog_), CommandResult::Done) << dialog_.Text(ID_PLAIN_TEXT);
+    EXPECT_EQ(dialog_.Text(ID_PLAIN_TEXT), c.text);
+  }
 }
 
 // Each line of the text with the marker before it, the CRs gone as a mail program
@@ -344,6 +419,47 @@ TEST_F(Program, ABlockPastedIntoAMailReplyOpens) {
     EXPECT_EQ(result.exitCode, 0) << result.error << "\n" << mail;
     EXPECT_EQ(result.output, text) << mail;
   }
+}
+
+// The texts of the damaged pastes: a short one and the longest the window seals,
+// both with CR LF lines as the window seals them.
+std::vector<std::string> DamagedPasteTexts() {
+  std::string longText;
+  for (int line = 0; longText.size() < 10000; ++line) {
+    longText += "line " + std::to_string(line) + ": Grüße aus Köln, 日本\r\n";
+  }
+  longText.resize(10000);
+  return {"short\r\ntext", longText};
+}
+
+TEST_F(Program, EveryDamagedPasteOpensToTheSealedText) {
+  for (const std::string& text : DamagedPasteTexts()) {
+    const std::string armored = test::SealedByTheCore(text, Password, PassCode);
+    for (const test::DamagedPaste& damaged : test::DamagedPastes(armored)) {
+      const ProgramResult result = Run(Command("decrypt", damaged.paste));
+      EXPECT_EQ(result.exitCode, 0) << damaged.what << ": " << result.error;
+      EXPECT_EQ(result.output, WithLf(text)) << damaged.what;
+    }
+  }
+}
+
+TEST_F(Program, OnlyTheFoundBlockCountsAgainstTheWindowsLimit) {
+  const std::string text = "inside a long mail\r\n";
+  const std::string armored = test::SealedByTheCore(text, Password, PassCode);
+  const std::string before(20000, 'x');
+  const std::string htmlPart = "<html><body>" + std::string(40000, 'y') + "</body></html>\n";
+  const ProgramResult opened = Run(Command("decrypt", before + "\n" + armored + htmlPart));
+  EXPECT_EQ(opened.exitCode, 0) << opened.error;
+  EXPECT_EQ(opened.output, WithLf(text));
+
+  // A block that is itself too long is measured as the window measures it: from the
+  // first dash to the last, 71 + 2 + 29927 + 1 + 2 + 71 bytes with CR LF lines.
+  const std::string tooLong = RuleLine + "\n" + std::string(29927, 'A') + ".\n" + RuleLine + "\n";
+  const ProgramResult refused = Run(Command("decrypt", before + tooLong + before));
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.error,
+            "tessarine-cli: Encrypted-Text contains 30074 Characters. Encrypted-Text must be between 1 and 30000 "
+            "characters.\n");
 }
 
 struct FailureCase {
@@ -397,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Decrypt, Failures, ::testing::Values(
     FailureCase{"no rule line at all", "decrypt", "just some words\nand more\n", Password, PassCode, 4,
-                "no armored text found: no line of the input is the dashed rule line that begins one"},
+                "no armored text found: no dashed rule line of the input has a body and its period beside it"},
     FailureCase{"empty input, measured as the window measures it", "decrypt", "", Password, PassCode, 2,
                 "Encrypted-Text contains 0 Characters. Encrypted-Text must be between 1 and 30000 characters."},
     FailureCase{"too short", "decrypt", RuleLine + "\nAbCdEfGh.\n" + RuleLine + "\n" + NameLine + "\n", Password,

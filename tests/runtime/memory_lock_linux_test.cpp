@@ -1,12 +1,14 @@
-// The heap layer keeps the pages of its blocks locked and out of core dumps while the
-// blocks live, as the kernel reports them in /proc/self/smaps. Linux only.
+// The heap's arena is locked and out of core dumps from its set-up on, as the kernel
+// reports it in /proc/self/smaps, and lies between two guard pages. Linux only.
 #if defined(__linux__)
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "envelope/block_table.h"
 #include "resources/control_ids.h"
 #include "runtime/heap.h"
+#include "runtime/heap_arena.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
@@ -67,65 +70,28 @@ constexpr bool LockIsIgnored = false;
 constexpr bool LockIsIgnored = false;
 #endif
 
-// Whether this process may lock a few dozen pages (root, or a lock limit that allows
-// them). AddressSanitizer turns mlock into a call that does nothing.
+// Whether this process may lock the arena (root, or a lock limit that allows it).
+// AddressSanitizer turns mlock into a call that does nothing.
 bool MayLock() {
   if (LockIsIgnored) return false;
   rlimit limit{};
-  return geteuid() == 0 || (getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur >= 1024 * 1024);
+  return geteuid() == 0 || (getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur >= 2 * HeapArenaSize);
 }
 
-TEST(MemoryLock, ABlockIsLockedAndNotDumpedUntilItIsReleased) {
-  auto* block = static_cast<std::uint8_t*>(HeapAllocateZeroed(30048));
-  ASSERT_NE(block, nullptr);
-  for (const std::uint8_t* at : {block, block + 15000, block + 30047}) {
-    const auto flags = FlagsAt(at);
-    EXPECT_TRUE(Has(flags, "dd")) << "excluded from dumps";
-    if (MayLock()) {
-      EXPECT_TRUE(Has(flags, "lo")) << "locked";
-    }
-  }
-  WipeAndFree(block, 30048);
-  // The block's middle page holds nothing else of this layer now.
-  const auto after = FlagsAt(block + 15000);
-  EXPECT_FALSE(Has(after, "dd"));
-  EXPECT_FALSE(Has(after, "lo"));
-}
-
-TEST(MemoryLock, APageSharedByTwoBlocksStaysLockedUntilBothAreReleased) {
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  // Small blocks of one size come from the same pages; find two on one page.
-  std::vector<void*> blocks;
-  void* first = nullptr;
-  void* second = nullptr;
-  for (int i = 0; i < 64 && second == nullptr; ++i) {
-    void* block = HeapAllocateZeroed(40);
-    ASSERT_NE(block, nullptr);
-    blocks.push_back(block);
-    for (void* other : blocks) {
-      if (other != block && reinterpret_cast<std::uintptr_t>(other) / pageSize ==
-                                reinterpret_cast<std::uintptr_t>(block) / pageSize &&
-          reinterpret_cast<std::uintptr_t>(block) % pageSize < static_cast<std::uintptr_t>(pageSize) - 40 &&
-          reinterpret_cast<std::uintptr_t>(other) % pageSize < static_cast<std::uintptr_t>(pageSize) - 40) {
-        first = other;
-        second = block;
-        break;
-      }
-    }
-  }
-  ASSERT_NE(second, nullptr) << "no two blocks on one page";
-  for (void* block : blocks) {
-    if (block != first && block != second) WipeAndFree(block, 40);
-  }
-  EXPECT_TRUE(Has(FlagsAt(second), "dd"));
-  WipeAndFree(first, 40);
-  EXPECT_TRUE(Has(FlagsAt(second), "dd")) << "the other block on the page is still live";
-  if (MayLock()) {
-    EXPECT_TRUE(Has(FlagsAt(second), "lo"));
-  }
-  WipeAndFree(second, 40);
-  EXPECT_FALSE(Has(FlagsAt(second), "dd"));
-  EXPECT_FALSE(Has(FlagsAt(second), "lo"));
+// Whether the system shows MADV_DONTDUMP where it applies it: qemu-user (the arm64
+// tests) accepts the call and applies nothing, so there the dump flag is not checked.
+bool DumpExclusionShows() {
+  static const bool shows = [] {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* probe = mmap(nullptr, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+    if (probe == MAP_FAILED) return true;
+    const bool shown = madvise(probe, static_cast<std::size_t>(page), MADV_DONTDUMP) == 0 && Has(FlagsAt(probe), "dd");
+    munmap(probe, static_cast<std::size_t>(page));
+    if (!shown) std::printf("note: this system does not apply MADV_DONTDUMP (an emulator): dump flags unchecked\n");
+    return shown;
+  }();
+  return shows;
 }
 
 // Sees the pages of every command buffer and of the first rows as they are handed out.
@@ -147,7 +113,10 @@ class LockWatcher : public HeapObserver {
   int rowsSeen_ = 0;
 };
 
-TEST(MemoryLock, EveryBufferOfBothCommandsIsLockedAndNotDumped) {
+TEST(MemoryLock, EveryBlockOfBothCommandsStaysLockedAndNotDumped) {
+  if (MayLock()) {
+    EXPECT_EQ(StartHeapArena(), SecretMemoryState::Locked);
+  }
   InstallRadix64Alphabet();
   test::MemoryDialog dialog;
   dialog.Type(ID_PLAIN_TEXT, "Meet at the north gate.");
@@ -160,33 +129,62 @@ TEST(MemoryLock, EveryBufferOfBothCommandsIsLockedAndNotDumped) {
   EXPECT_EQ(dialog.Text(ID_PLAIN_TEXT), "Meet at the north gate.");
   ASSERT_GE(watcher.seen_.size(), 12u);
   for (const auto& seen : watcher.seen_) {
-    EXPECT_TRUE(seen.notDumped) << seen.size << "-byte block";
+    if (DumpExclusionShows()) {
+      EXPECT_TRUE(seen.notDumped) << seen.size << "-byte block";
+    }
     if (MayLock()) {
       EXPECT_TRUE(seen.locked) << seen.size << "-byte block";
     }
   }
 }
 
-// With no lock allowed at all, the heap hands out and wipes its blocks as before.
-TEST(MemoryLock, ARefusedLockChangesNothing) {
+// The arena's last byte is followed by a guard page, its first preceded by one: from
+// the first block of an arena of one page, a write one byte before it or at the
+// arena's end faults. (A write past a block's end that stays inside the arena is not
+// theirs to catch.)
+TEST(MemoryLockDeathTest, AWritePastEitherEndOfTheArenaFaults) {
+#ifdef TESSARINE_TESTS_UNDER_EMULATOR
+  // The emulator cannot run the test program again by itself, as the threadsafe style does.
+  GTEST_FLAG_SET(death_test_style, "fast");
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
+  const std::size_t page = SystemSecretPages().pageSize();
+  const auto writeAt = [page](std::ptrdiff_t offset) {
+    ScopedHeapArena arena(page, SystemSecretPages());
+    const std::size_t size = page - 64;
+    auto* block = static_cast<volatile std::uint8_t*>(HeapArenaTake(size));
+    if (arena.OverflowBlocks() != 0) _exit(2);
+    block[size - 1] = 1;
+    block[0] = 1;
+    block[offset] = 1;
+    _exit(0);
+  };
+  EXPECT_EXIT(writeAt(0), ::testing::ExitedWithCode(0), "") << "the block itself is writable";
+  EXPECT_DEATH(writeAt(static_cast<std::ptrdiff_t>(page)), "");
+  EXPECT_DEATH(writeAt(-1), "");
+}
+
+// Under a lock limit of 0 the arena says its blocks may reach swap, and the commands
+// work as before, every block wiped. Run in a child, whose limit can be lowered.
+TEST(MemoryLock, ARefusedLockIsReportedAndChangesNothingElse) {
   const pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && setuid(65534) != 0) _exit(3);  // root may lock past any limit
     const rlimit none = {0, 0};
     if (setrlimit(RLIMIT_MEMLOCK, &none) != 0) _exit(4);
+    ScopedHeapArena arena(HeapArenaSize, SystemSecretPages());
+    if (!LockIsIgnored && arena.State() != SecretMemoryState::MayReachSwap) _exit(5);
     auto* block = static_cast<std::uint8_t*>(HeapAllocateZeroed(10016));
-    if (block == nullptr) _exit(5);
-    for (int i = 0; i < 10016; ++i) {
-      if (block[i] != 0) _exit(6);
-    }
+    if (block == nullptr || arena.OverflowBlocks() != 0) _exit(6);
     if (Has(FlagsAt(block + 5000), "lo")) _exit(7);
-    block[5000] = 0x55;
+    if (DumpExclusionShows() && !Has(FlagsAt(block + 5000), "dd")) _exit(8);
     InstallRadix64Alphabet();
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "Still sealed.");
     if (RunEncryptCommand(dialog) != CommandResult::Done || RunDecryptCommand(dialog) != CommandResult::Done ||
         dialog.Text(ID_PLAIN_TEXT) != "Still sealed.") {
-      _exit(8);
+      _exit(9);
     }
     WipeAndFree(block, 10016);
     _exit(0);

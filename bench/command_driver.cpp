@@ -103,9 +103,9 @@ int TimeCommands(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tessarine::StartCore();
   const char* mode = argc > 1 ? argv[1] : "";
   if (std::strcmp(mode, "time") == 0) {
-    tessarine::InstallRadix64Alphabet();
     const int rounds = argc > 2 ? std::atoi(argv[2]) : DefaultRounds;
     return TimeCommands(rounds > 0 ? rounds : DefaultRounds);
   }
@@ -115,7 +115,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s encrypt|decrypt|both|time [ROUNDS]\n", argv[0]);
     return 2;
   }
-  tessarine::StartCore();
   tessarine::test::MemoryDialog dialog;
   const std::string text = DriverText();
   dialog.Type(ID_PLAIN_TEXT, text);

@@ -11,7 +11,7 @@
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
 #include "envelope/block_table.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/heap_recorder.h"
 #include "tests/support/memory_dialog.h"

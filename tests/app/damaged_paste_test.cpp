@@ -8,7 +8,7 @@
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
 #include "envelope/password_layer.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/damaged_pastes.h"
 #include "tests/support/memory_dialog.h"

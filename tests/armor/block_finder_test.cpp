@@ -9,7 +9,7 @@
 
 #include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/damaged_pastes.h"
 

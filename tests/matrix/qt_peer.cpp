@@ -15,7 +15,7 @@
 
 #include "app/start_core.h"
 #include "platform/qt/main_window.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/file_bytes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "runtime/heap.h"
 #include "runtime/secure_fill.h"
 #include "tests/support/heap_recorder.h"

@@ -9,7 +9,7 @@
 
 #include "app/commands.h"
 #include "app/start_core.h"
-#include "resources/dialog_template.h"
+#include "resources/control_ids.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/memory_dialog.h"
 

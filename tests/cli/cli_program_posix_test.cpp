@@ -29,6 +29,7 @@ namespace tessarine {
 namespace {
 
 using test::ProgramResult;
+using test::DirectoryListing;
 using test::ProgramRun;
 
 // Both hold characters outside the armor's alphabet, so no armored text can hold
@@ -778,16 +779,6 @@ TEST_F(Program, ThreeRefusedAnswersEndTheRunWithTheLastRefusal) {
   }
 }
 
-// The names in a directory, hidden ones included.
-std::vector<std::string> Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct stat StatOf(const std::string& path) {
   struct stat status = {};
   EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
@@ -838,7 +829,7 @@ TEST_F(OutputFile, ReplacesAnEarlierFileInOneStep) {
   ASSERT_EQ(chmod(output_.c_str(), 0644), 0);
   const int earlier = open(output_.c_str(), O_RDONLY);
   ASSERT_GE(earlier, 0);
-  const std::vector<std::string> before = Listing(outputs_.Path(""));
+  const std::vector<std::string> before = DirectoryListing(outputs_.Path(""));
 
   ProgramRun sealing = WithOutput(Command("encrypt", "the new content\n"), output_);
   sealing.arguments.push_back("--force");
@@ -850,7 +841,7 @@ TEST_F(OutputFile, ReplacesAnEarlierFileInOneStep) {
   EXPECT_EQ(read(earlier, held, sizeof held), 20);
   EXPECT_STREQ(held, "the earlier content\n");
   close(earlier);
-  EXPECT_EQ(Listing(outputs_.Path("")), before);
+  EXPECT_EQ(DirectoryListing(outputs_.Path("")), before);
 }
 
 TEST_F(OutputFile, AFailedOrRefusedRunLeavesNoFileAndAnEarlierOneAsItWas) {
@@ -872,13 +863,13 @@ TEST_F(OutputFile, AFailedOrRefusedRunLeavesNoFileAndAnEarlierOneAsItWas) {
       SCOPED_TRACE(std::string(c.what) + (earlierFile ? ", over an earlier file" : ""));
       std::filesystem::remove(output_);
       if (earlierFile) outputs_.Write("result.txt", "the earlier content\n");
-      const std::vector<std::string> before = Listing(outputs_.Path(""));
+      const std::vector<std::string> before = DirectoryListing(outputs_.Path(""));
       ProgramRun run = c.run;
       run.arguments.push_back("--force");
       const ProgramResult result = Run(run);
       EXPECT_EQ(result.exitCode, c.exitCode) << result.error;
       EXPECT_EQ(result.output, "");
-      EXPECT_EQ(Listing(outputs_.Path("")), before);
+      EXPECT_EQ(DirectoryListing(outputs_.Path("")), before);
       if (earlierFile) {
         EXPECT_EQ(test::ReadWholeFile(output_), "the earlier content\n");
       } else {
@@ -937,7 +928,7 @@ TEST_F(OutputFile, AnExistingFileIsReplacedOnlyWithForceOrAYesAtTheTerminal) {
       EXPECT_EQ(content, "the earlier content\n");
       EXPECT_EQ(result.terminal.find(awaitText), std::string::npos) << "nothing is read after the refusal";
     }
-    EXPECT_EQ(Listing(outputs_.Path("")), std::vector<std::string>{"result.txt"});
+    EXPECT_EQ(DirectoryListing(outputs_.Path("")), std::vector<std::string>{"result.txt"});
   }
 
   // No question when there is nothing to replace.
@@ -960,7 +951,7 @@ TEST_F(OutputFile, TakesAnyNameThatFitsTheFolder) {
     const ProgramResult result = Run(run);
     EXPECT_EQ(result.exitCode, 0) << result.error;
     ExpectArmoredText(test::ReadWholeFile(path));
-    EXPECT_EQ(Listing(outputs_.Path("")), std::vector<std::string>{name});
+    EXPECT_EQ(DirectoryListing(outputs_.Path("")), std::vector<std::string>{name});
   }
 }
 

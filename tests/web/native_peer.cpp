@@ -3,12 +3,13 @@
 // WebAssembly core in the web tests wherever that companion is not built.
 //   tessarine-web-peer encrypt|decrypt FILE --password-file P --passcode-file C [--crlf]
 // Encrypt turns lone LF line breaks into CR LF; decrypt writes LF unless --crlf.
-// Exit codes: 0 done, 1 altered, 2 rejected input or usage, 3 random source, 4 too short.
+// Exit codes: those of tessarine-cli (cli/exit_codes.h).
 #include <cstdio>
 #include <string>
 
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
+#include "cli/exit_codes.h"
 #include "resources/dialog_template.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/memory_dialog.h"
@@ -43,27 +44,9 @@ std::string ToLf(const std::string& text) {
   return out;
 }
 
-int ExitCode(CommandResult result) {
-  switch (result) {
-    case CommandResult::Done:
-      return 0;
-    case CommandResult::Altered:
-      return 1;
-    case CommandResult::InputRejected:
-      return 2;
-    case CommandResult::RandomSourceFailed:
-      return 3;
-    case CommandResult::TooShort:
-      return 4;
-    case CommandResult::OutOfMemory:
-      return 5;
-  }
-  return 5;
-}
-
 int Usage() {
   std::fputs("usage: tessarine-web-peer encrypt|decrypt FILE --password-file P --passcode-file C [--crlf]\n", stderr);
-  return 2;
+  return tessarine::cli::ExitBadInput;
 }
 
 }  // namespace
@@ -110,5 +93,5 @@ int main(int argc, char** argv) {
   }
   std::FILE* stream = result == CommandResult::Done ? stdout : stderr;
   std::fwrite(output.data(), 1, output.size(), stream);
-  return ExitCode(result);
+  return tessarine::cli::ExitCodeOf(result);
 }

@@ -23,14 +23,21 @@
 #include "tests/cli/program_runner.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/damaged_pastes.h"
+#include "tests/support/latin_credentials.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
 namespace {
 
-using test::ProgramResult;
 using test::DirectoryListing;
+using test::KolnerComposed;
+using test::KolnerDecomposed;
+using test::KolnerWindows1252;
+using test::ProgramResult;
 using test::ProgramRun;
+using test::UmlautsComposed;
+using test::UmlautsDecomposed;
+using test::UmlautsWindows1252;
 
 // Both hold characters outside the armor's alphabet, so no armored text can hold
 // them by chance.
@@ -313,13 +320,6 @@ TEST_F(WithTheWindow, AnEightBitTextIsWrittenAsUtf8AndWithRawAsSealed) {
 // 8-bit Windows sealed under their Windows-1252 bytes (written here by hand), and
 // what the earlier builds sealed under UTF-8; this program seals them as the
 // Windows-1252 bytes, and a CJK Password as UTF-8.
-const std::string KolnerWindows1252 = "K\xF6lner-Dom-Gr\xFC\xDF" "e-abc";
-const std::string UmlautsWindows1252 = "\xE4\xF6\xFC\xDF";
-const std::string KolnerComposed = "K\u00F6lner-Dom-Gr\u00FC\u00DFe-abc";
-const std::string KolnerDecomposed = "Ko\u0308lner-Dom-Gru\u0308\u00DFe-abc";
-const std::string UmlautsComposed = "\u00E4\u00F6\u00FC\u00DF";
-const std::string UmlautsDecomposed = "a\u0308o\u0308u\u0308\u00DF";
-
 TEST_F(WithTheWindow, CredentialsTypedInUtf8OpenBlocksOfAnEightBitWindowsAndOfTheEarlierBuilds) {
   dialog_.Type(ID_PASSWORD, KolnerWindows1252);
   dialog_.Type(ID_PASSCODE, UmlautsWindows1252);

@@ -24,6 +24,7 @@
 #include "tests/support/core_seal.h"
 #include "tests/support/damaged_pastes.h"
 #include "tests/support/latin_credentials.h"
+#include "tests/support/line_break_text.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
@@ -38,6 +39,8 @@ using test::ProgramRun;
 using test::UmlautsComposed;
 using test::UmlautsDecomposed;
 using test::UmlautsWindows1252;
+using test::WithCrLf;
+using test::WithLf;
 
 // Both hold characters outside the armor's alphabet, so no armored text can hold
 // them by chance.
@@ -46,16 +49,6 @@ const std::string PassCode = "k9#Q";
 
 const std::string RuleLine = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
 const std::string NameLine = "Tessarine 00 - 2000";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-std::string WithCrLf(const std::string& text) { return Replaced(Replaced(text, "\r\n", "\n"), "\n", "\r\n"); }
-std::string WithLf(const std::string& text) { return Replaced(text, "\r\n", "\n"); }
 
 enum class Sources { Files, Descriptors };
 enum class Input { StandardInput, Dash, File };

@@ -12,36 +12,21 @@
 #include "cli/exit_codes.h"
 #include "resources/dialog_template.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/line_break_text.h"
 #include "tests/support/memory_dialog.h"
 
 namespace {
 
 using tessarine::CommandResult;
 using tessarine::test::ReadFileBytes;
+using tessarine::test::WithCrLf;
+using tessarine::test::WithLf;
 
 // The first line of a credential file, without its LF or CR LF.
 std::string FirstLine(const std::string& bytes) {
   std::string line = bytes.substr(0, bytes.find('\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
-}
-
-std::string ToCrLf(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
-std::string ToLf(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
 }
 
 int Usage() {
@@ -83,13 +68,13 @@ int main(int argc, char** argv) {
   CommandResult result;
   std::string output;
   if (command == "encrypt") {
-    dialog.Type(ID_PLAIN_TEXT, ToCrLf(input));
+    dialog.Type(ID_PLAIN_TEXT, WithCrLf(input));
     result = tessarine::RunEncryptCommand(dialog);
     output = dialog.Text(ID_ENCRYPTED_TEXT);
   } else {
     dialog.Type(ID_ENCRYPTED_TEXT, input);
     result = tessarine::RunDecryptCommand(dialog);
-    output = crlf ? dialog.Text(ID_PLAIN_TEXT) : ToLf(dialog.Text(ID_PLAIN_TEXT));
+    output = crlf ? dialog.Text(ID_PLAIN_TEXT) : WithLf(dialog.Text(ID_PLAIN_TEXT));
   }
   std::FILE* stream = result == CommandResult::Done ? stdout : stderr;
   std::fwrite(output.data(), 1, output.size(), stream);

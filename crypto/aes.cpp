@@ -190,9 +190,8 @@ inline void InvMixRoundKey(std::uint32_t* to, const std::uint32_t* from) {
   for (int i = 0; i < kBlockWords; ++i) to[i] = InvMixWord(from[i]);
 }
 
-}  // namespace
 
-int portable::AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
+int PortableSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
   return AesSetKeyWith<Sub, InvMixRoundKey>(context, key, keyBits);
 }
 
@@ -238,7 +237,7 @@ int portable::AesSetKey(AesContext& context, const std::uint8_t* key, std::int32
   b1 ^= R[2][Byte2(a3)];                                              \
   b2 ^= R[3][Byte3(a3)]
 
-void portable::AesEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
+void PortableEncryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
   // The four tables indexed through their one array: a single base register
   // reaches all of them, which leaves registers for the state.
   const auto& F = AesForwardTables;
@@ -282,7 +281,7 @@ void portable::AesEncryptBlock(const AesContext& context, const std::uint8_t inp
   StoreBigEndian(output + 12, s3);
 }
 
-void portable::AesDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
+void PortableDecryptBlock(const AesContext& context, const std::uint8_t input[16], std::uint8_t output[16]) {
   const auto& R = AesReverseTables;
   const std::uint32_t* IS = AesReverseSbox;
   const std::uint32_t* d = context.decryptRoundKeys;
@@ -328,30 +327,37 @@ void portable::AesDecryptBlock(const AesContext& context, const std::uint8_t inp
 #undef TESSARINE_AES_ENCRYPT_ROUND
 
 // CBC over the single blocks: the chaining XOR, then the block in place.
-void portable::AesCbcEncrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+void PortableCbcEncrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
                              std::uint8_t* output, std::size_t blocks) {
   const std::uint8_t* previous = chain;
   for (std::size_t i = 0; i < blocks; ++i) {
     std::uint8_t* block = output + 16 * i;
     if (block != input + 16 * i) std::memcpy(block, input + 16 * i, 16);
     XorBlock(block, previous);
-    portable::AesEncryptBlock(context, block, block);
+    PortableEncryptBlock(context, block, block);
     previous = block;
   }
   if (blocks > 0) std::memcpy(chain, previous, 16);
 }
 
-void portable::AesCbcDecrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+void PortableCbcDecrypt(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
                              std::uint8_t* output, std::size_t blocks) {
   std::uint8_t ciphertext[16];
   for (std::size_t i = 0; i < blocks; ++i) {
     // Kept before the block is written: output may be input.
     std::memcpy(ciphertext, input + 16 * i, 16);
-    portable::AesDecryptBlock(context, ciphertext, output + 16 * i);
+    PortableDecryptBlock(context, ciphertext, output + 16 * i);
     XorBlock(output + 16 * i, chain);
     std::memcpy(chain, ciphertext, 16);
   }
 }
+
+}  // namespace
+
+const AesEngine PortableAesEngine = {
+    PortableEngineName, PortableSetKey, PortableEncryptBlock, PortableDecryptBlock, PortableCbcEncrypt,
+    PortableCbcDecrypt,
+};
 
 int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
   return ActiveAesEngine().setKey(context, key, keyBits);

@@ -197,9 +197,8 @@ inline void AddRoundKeyCopy(std::uint8_t s[kBlockBytes], const std::uint8_t sour
   k[3] ^= kSbox[k[28]];
 }
 
-}  // namespace
 
-void portable::Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
+void PortableInit(CompactAes256Context& context, const std::uint8_t key[32]) {
   for (int i = 0; i < kKeyBytes; ++i) {
     context.encryptionKey[i] = key[i];
     context.decryptionKey[i] = key[i];
@@ -208,7 +207,7 @@ void portable::Aes256Init(CompactAes256Context& context, const std::uint8_t key[
   for (int step = 0; step < kExpansionSteps; ++step) ExpandKeyForward(context.decryptionKey, rcon);
 }
 
-void portable::Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
+void PortableEncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   std::uint8_t* const key = context.workingKey;
   std::uint8_t s[kBlockBytes];
   std::uint8_t t[kBlockBytes];
@@ -229,7 +228,7 @@ void portable::Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t bloc
   EncryptFinalRound(t, key, block);
 }
 
-void portable::Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
+void PortableDecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
   std::uint8_t* const key = context.workingKey;
   std::uint8_t s[kBlockBytes];
   std::uint8_t t[kBlockBytes];
@@ -249,16 +248,21 @@ void portable::Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t bloc
   DecryptFinalRound(s, key, block);
 }
 
+}  // namespace
+
+const CompactAes256Engine PortableCompactAes256Engine = {PortableEngineName, PortableInit, PortableEncryptEcb,
+                                                         PortableDecryptEcb};
+
 void Aes256Init(CompactAes256Context& context, const std::uint8_t key[32]) {
-  ActiveAesEngine().compactInit(context, key);
+  ActiveCompactAes256Engine().init(context, key);
 }
 
 void Aes256EncryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
-  ActiveAesEngine().compactEncrypt(context, block);
+  ActiveCompactAes256Engine().encryptEcb(context, block);
 }
 
 void Aes256DecryptEcb(CompactAes256Context& context, std::uint8_t block[16]) {
-  ActiveAesEngine().compactDecrypt(context, block);
+  ActiveCompactAes256Engine().decryptEcb(context, block);
 }
 
 void Aes256Done(CompactAes256Context& context) { SecureZero(&context, sizeof context); }

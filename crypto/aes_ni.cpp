@@ -3,17 +3,14 @@
 // words), single blocks, and CBC with the round keys held in registers; decryption,
 // whose blocks do not depend on each other, runs eight blocks at once. No table is
 // indexed by the key or the data. Only the functions of this file are compiled for
-// AES-NI, SSSE3 and SSE4.1 (target attributes); the choice in engine_choice.cpp calls
-// them only where cpuid reports them. Also holds the table of both AES engines.
-#include <immintrin.h>
-
+// AES-NI and SSSE3 (target attributes); its table is offered only where cpuid reports
+// them.
 #include <cstring>
 
 #include "crypto/aes_key_expansion.h"
 #include "crypto/engine_table.h"
+#include "crypto/x86_target.h"
 #include "runtime/secure_fill.h"
-
-#define TESSARINE_TARGET_AES [[gnu::target("aes,sse4.1,ssse3")]]
 
 namespace tessarine {
 
@@ -24,37 +21,32 @@ constexpr int kBlockWords = 4;
 // results of one block's rounds.
 constexpr std::size_t kParallelBlocks = 8;
 
-// The context holds big-endian words; the instructions take the bytes in order.
-TESSARINE_TARGET_AES inline __m128i WordSwap() {
-  return _mm_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+TESSARINE_TARGET_X86_AES inline __m128i LoadRoundKey(const std::uint32_t* words) {
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)), X86WordSwapMask());
 }
 
-TESSARINE_TARGET_AES inline __m128i LoadRoundKey(const std::uint32_t* words) {
-  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)), WordSwap());
-}
-
-TESSARINE_TARGET_AES inline void StoreRoundKey(std::uint32_t* words, __m128i key) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), _mm_shuffle_epi8(key, WordSwap()));
+TESSARINE_TARGET_X86_AES inline void StoreRoundKey(std::uint32_t* words, __m128i key) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(words), _mm_shuffle_epi8(key, X86WordSwapMask()));
 }
 
 // SubWord: the S-box on each byte of the word, by aeskeygenassist (whose lowest
 // lane is SubWord of the second lane, here the same word).
-TESSARINE_TARGET_AES inline std::uint32_t Sub(std::uint32_t t) {
+TESSARINE_TARGET_X86_AES inline std::uint32_t Sub(std::uint32_t t) {
   const __m128i lanes = _mm_set1_epi32(static_cast<int>(t));
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_aeskeygenassist_si128(lanes, 0)));
 }
 
 // InvMixColumns of one round key by aesimc.
-TESSARINE_TARGET_AES inline void InvMixRoundKey(std::uint32_t* to, const std::uint32_t* from) {
+TESSARINE_TARGET_X86_AES inline void InvMixRoundKey(std::uint32_t* to, const std::uint32_t* from) {
   StoreRoundKey(to, _mm_aesimc_si128(LoadRoundKey(from)));
 }
 
-TESSARINE_TARGET_AES int SetKeyNi(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
+TESSARINE_TARGET_X86_AES int SetKeyNi(AesContext& context, const std::uint8_t* key, std::int32_t keyBits) {
   return AesSetKeyWith<Sub, InvMixRoundKey>(context, key, keyBits);
 }
 
 // Single blocks read their round keys from the context as they go.
-TESSARINE_TARGET_AES void EncryptBlockNi(const AesContext& context, const std::uint8_t input[16],
+TESSARINE_TARGET_X86_AES void EncryptBlockNi(const AesContext& context, const std::uint8_t input[16],
                                          std::uint8_t output[16]) {
   const std::uint32_t* w = context.encryptRoundKeys;
   const int rounds = context.rounds;
@@ -64,7 +56,7 @@ TESSARINE_TARGET_AES void EncryptBlockNi(const AesContext& context, const std::u
   _mm_storeu_si128(reinterpret_cast<__m128i*>(output), block);
 }
 
-TESSARINE_TARGET_AES void DecryptBlockNi(const AesContext& context, const std::uint8_t input[16],
+TESSARINE_TARGET_X86_AES void DecryptBlockNi(const AesContext& context, const std::uint8_t input[16],
                                          std::uint8_t output[16]) {
   const std::uint32_t* d = context.decryptRoundKeys;
   const int rounds = context.rounds;
@@ -78,7 +70,7 @@ TESSARINE_TARGET_AES void DecryptBlockNi(const AesContext& context, const std::u
 // the round keys, swapped into the instructions' order once per call, stay in
 // registers. The copy is key material and is wiped before the call returns.
 template <int Rounds>
-TESSARINE_TARGET_AES void CbcEncryptRounds(const std::uint32_t* words, __m128i& chain, const std::uint8_t* input,
+TESSARINE_TARGET_X86_AES void CbcEncryptRounds(const std::uint32_t* words, __m128i& chain, const std::uint8_t* input,
                                            std::uint8_t* output, std::size_t blocks) {
   __m128i k[Rounds + 1];
   for (int r = 0; r <= Rounds; ++r) k[r] = LoadRoundKey(words + kBlockWords * r);
@@ -98,7 +90,7 @@ TESSARINE_TARGET_AES void CbcEncryptRounds(const std::uint32_t* words, __m128i& 
 // Groups of Count blocks decrypted together; every input block of the group is
 // read before any output block is written, so output may be input.
 template <int Rounds, std::size_t Count>
-TESSARINE_TARGET_AES inline void CbcDecryptGroup(const __m128i (&k)[Rounds + 1], __m128i& chain,
+TESSARINE_TARGET_X86_AES inline void CbcDecryptGroup(const __m128i (&k)[Rounds + 1], __m128i& chain,
                                                  const std::uint8_t* input, std::uint8_t* output) {
   __m128i cipher[Count];
   __m128i state[Count];
@@ -124,7 +116,7 @@ TESSARINE_TARGET_AES inline void CbcDecryptGroup(const __m128i (&k)[Rounds + 1],
 }
 
 template <int Rounds>
-TESSARINE_TARGET_AES void CbcDecryptRounds(const std::uint32_t* words, __m128i& chain, const std::uint8_t* input,
+TESSARINE_TARGET_X86_AES void CbcDecryptRounds(const std::uint32_t* words, __m128i& chain, const std::uint8_t* input,
                                            std::uint8_t* output, std::size_t blocks) {
   __m128i k[Rounds + 1];
   for (int r = 0; r <= Rounds; ++r) k[r] = LoadRoundKey(words + kBlockWords * r);
@@ -146,7 +138,7 @@ TESSARINE_TARGET_AES void CbcDecryptRounds(const std::uint32_t* words, __m128i& 
   SecureZero(k, sizeof k);
 }
 
-TESSARINE_TARGET_AES void CbcEncryptNi(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+TESSARINE_TARGET_X86_AES void CbcEncryptNi(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
                                        std::uint8_t* output, std::size_t blocks) {
   __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chain));
   if (context.rounds == 14) {
@@ -159,7 +151,7 @@ TESSARINE_TARGET_AES void CbcEncryptNi(const AesContext& context, std::uint8_t c
   _mm_storeu_si128(reinterpret_cast<__m128i*>(chain), value);
 }
 
-TESSARINE_TARGET_AES void CbcDecryptNi(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
+TESSARINE_TARGET_X86_AES void CbcDecryptNi(const AesContext& context, std::uint8_t chain[16], const std::uint8_t* input,
                                        std::uint8_t* output, std::size_t blocks) {
   __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chain));
   if (context.rounds == 14) {
@@ -173,12 +165,14 @@ TESSARINE_TARGET_AES void CbcDecryptNi(const AesContext& context, std::uint8_t c
 }
 
 const AesEngine aesNiEngine = {
-    SetKeyNi,     EncryptBlockNi, DecryptBlockNi, CbcEncryptNi, CbcDecryptNi, hardware::Aes256Init,
-    hardware::Aes256EncryptEcb, hardware::Aes256DecryptEcb,
+    "AES-NI", SetKeyNi, EncryptBlockNi, DecryptBlockNi, CbcEncryptNi, CbcDecryptNi,
 };
 
 }  // namespace
 
-const AesEngine* HardwareAesEngine() { return &aesNiEngine; }
+const AesEngine* HardwareAesEngine() {
+  const X86Features& features = X86ProcessorFeatures();
+  return features.aesNi && features.ssse3 ? &aesNiEngine : nullptr;
+}
 
 }  // namespace tessarine

@@ -9,86 +9,68 @@ namespace tessarine {
 
 namespace {
 
-const Sha256Engine portableSha256 = {portable::Sha256Compress};
-
-const AesEngine portableAes = {
-    portable::AesSetKey,     portable::AesEncryptBlock, portable::AesDecryptBlock,
-    portable::AesCbcEncrypt, portable::AesCbcDecrypt,   portable::Aes256Init,
-    portable::Aes256EncryptEcb, portable::Aes256DecryptEcb,
-};
-
 // Null until the first use; the public names then load one pointer per call.
 std::atomic<const Sha256Engine*> activeSha256{nullptr};
 std::atomic<const AesEngine*> activeAes{nullptr};
+std::atomic<const CompactAes256Engine*> activeCompact{nullptr};
 
 // The processor is probed and the variable read once, by the first engine call.
 CryptoEngines MadeChoice() {
-  static const CryptoEngines choice = ChooseCryptoEngines(ProbeProcessor(), ReadCryptoEngineVariable());
+  static const CryptoEngines choice = ChooseCryptoEngines(AvailableCryptoEngines(), ReadCryptoEngineVariable());
   return choice;
 }
 
+// Both AES engines follow the one AES choice.
 void Install(CryptoEngines engines) {
-  const Sha256Engine* sha256 = HardwareSha256Engine();
-  const AesEngine* aes = HardwareAesEngine();
-  activeSha256.store(engines.sha256 == CryptoEngine::Hardware && sha256 != nullptr ? sha256 : &portableSha256,
-                     std::memory_order_release);
-  activeAes.store(engines.aes == CryptoEngine::Hardware && aes != nullptr ? aes : &portableAes,
-                  std::memory_order_release);
+  const bool hardwareSha256 = engines.sha256 == CryptoEngine::Hardware && HardwareSha256Engine() != nullptr;
+  const bool hardwareAes = engines.aes == CryptoEngine::Hardware && HardwareAesEngine() != nullptr &&
+                           HardwareCompactAes256Engine() != nullptr;
+  activeSha256.store(hardwareSha256 ? HardwareSha256Engine() : &PortableSha256Engine, std::memory_order_release);
+  activeAes.store(hardwareAes ? HardwareAesEngine() : &PortableAesEngine, std::memory_order_release);
+  activeCompact.store(hardwareAes ? HardwareCompactAes256Engine() : &PortableCompactAes256Engine,
+                      std::memory_order_release);
 }
 
-void InstallOnFirstUse() {
-  if (activeSha256.load(std::memory_order_acquire) == nullptr || activeAes.load(std::memory_order_acquire) == nullptr) {
+template <typename Engine>
+const Engine& Active(std::atomic<const Engine*>& slot) {
+  const Engine* engine = slot.load(std::memory_order_acquire);
+  if (engine == nullptr) {
     Install(MadeChoice());
+    engine = slot.load(std::memory_order_acquire);
   }
+  return *engine;
 }
 
 }  // namespace
 
-CryptoEngines ChooseCryptoEngines(const ProcessorFeatures& features, const char* variable) {
+CryptoEngines ChooseCryptoEngines(const CryptoEngines& available, const char* variable) {
   if (variable != nullptr && std::strcmp(variable, CryptoEnginePortableValue) == 0) {
     return {CryptoEngine::Portable, CryptoEngine::Portable};
   }
-  // Both engines also shuffle bytes with SSSE3 and SSE4.1 instructions.
-  const bool vectors = features.ssse3 && features.sse41;
-  return {vectors && features.shaNi ? CryptoEngine::Hardware : CryptoEngine::Portable,
-          vectors && features.aesNi ? CryptoEngine::Hardware : CryptoEngine::Portable};
+  return available;
 }
 
 CryptoEngines AvailableCryptoEngines() {
-  const CryptoEngines possible = ChooseCryptoEngines(ProbeProcessor(), nullptr);
-  return {HardwareSha256Engine() != nullptr ? possible.sha256 : CryptoEngine::Portable,
-          HardwareAesEngine() != nullptr ? possible.aes : CryptoEngine::Portable};
+  return {HardwareSha256Engine() != nullptr ? CryptoEngine::Hardware : CryptoEngine::Portable,
+          HardwareAesEngine() != nullptr && HardwareCompactAes256Engine() != nullptr ? CryptoEngine::Hardware
+                                                                                      : CryptoEngine::Portable};
 }
 
 CryptoEngines ActiveCryptoEngines() {
-  InstallOnFirstUse();
-  return {activeSha256.load(std::memory_order_acquire) == &portableSha256 ? CryptoEngine::Portable
-                                                                          : CryptoEngine::Hardware,
-          activeAes.load(std::memory_order_acquire) == &portableAes ? CryptoEngine::Portable : CryptoEngine::Hardware};
+  return {&Active(activeSha256) == &PortableSha256Engine ? CryptoEngine::Portable : CryptoEngine::Hardware,
+          &Active(activeAes) == &PortableAesEngine ? CryptoEngine::Portable : CryptoEngine::Hardware};
 }
 
-const Sha256Engine& ActiveSha256Engine() {
-  const Sha256Engine* engine = activeSha256.load(std::memory_order_acquire);
-  if (engine == nullptr) {
-    InstallOnFirstUse();
-    engine = activeSha256.load(std::memory_order_acquire);
-  }
-  return *engine;
-}
+CryptoEngineNames ActiveCryptoEngineNames() { return {Active(activeSha256).name, Active(activeAes).name}; }
 
-const AesEngine& ActiveAesEngine() {
-  const AesEngine* engine = activeAes.load(std::memory_order_acquire);
-  if (engine == nullptr) {
-    InstallOnFirstUse();
-    engine = activeAes.load(std::memory_order_acquire);
-  }
-  return *engine;
-}
+const Sha256Engine& ActiveSha256Engine() { return Active(activeSha256); }
+
+const AesEngine& ActiveAesEngine() { return Active(activeAes); }
+
+const CompactAes256Engine& ActiveCompactAes256Engine() { return Active(activeCompact); }
 
 ScopedCryptoEngines::ScopedCryptoEngines(CryptoEngines engines) : previous_(ActiveCryptoEngines()) {
-  const CryptoEngines available = AvailableCryptoEngines();
-  Install({available.sha256 == CryptoEngine::Hardware ? engines.sha256 : CryptoEngine::Portable,
-           available.aes == CryptoEngine::Hardware ? engines.aes : CryptoEngine::Portable});
+  Install(engines);
 }
 
 ScopedCryptoEngines::~ScopedCryptoEngines() { Install(previous_); }

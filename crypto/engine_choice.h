@@ -1,11 +1,12 @@
 // Which engines compute SHA-256 and AES: the portable ones, or the processor's own
-// instructions (SHA extensions, AES-NI) where it has them. Every engine gives the same
-// results; the layers call the same names whichever runs.
+// instructions (on x86-64 the SHA extensions and AES-NI) where it has them. Every
+// engine gives the same results; the layers call the same names whichever runs.
 //
-// The choice is made once, at the first use of any engine, from cpuid and from the
-// environment variable TESSARINE_CRYPTO, read once: "portable" keeps the portable
-// engines, any other value or none lets the processor decide. Builds for other
-// processors (the page's WebAssembly) have only the portable engines.
+// The choice is made once, at the first use of any engine (or by StartCore), from what
+// the processor reports and from the environment variable TESSARINE_CRYPTO, read once:
+// "portable" keeps the portable engines, any other value or none lets the processor
+// decide. Builds without sibling engines (the page's WebAssembly) have only the
+// portable ones.
 #pragma once
 
 #include <cstdint>
@@ -23,25 +24,24 @@ struct CryptoEngines {
   CryptoEngine aes;
 };
 
-// What the hardware engines need of the processor; all false where none are built.
-struct ProcessorFeatures {
-  bool ssse3;
-  bool sse41;
-  bool aesNi;
-  bool shaNi;
-};
-
-ProcessorFeatures ProbeProcessor();
-
-// The choice itself: hardware for each engine whose instructions the processor has,
-// unless variable (the value of TESSARINE_CRYPTO, or nullptr) is "portable".
-CryptoEngines ChooseCryptoEngines(const ProcessorFeatures& features, const char* variable);
+// The choice itself: hardware for each engine that available says this processor
+// runs, unless variable (the value of TESSARINE_CRYPTO, or nullptr) is "portable".
+CryptoEngines ChooseCryptoEngines(const CryptoEngines& available, const char* variable);
 
 // The engines in use: the choice made once, or what a ScopedCryptoEngines forces.
 CryptoEngines ActiveCryptoEngines();
 
 // What this processor could run: the choice without the variable.
 CryptoEngines AvailableCryptoEngines();
+
+// The names of the engines in use ("portable", "SHA extensions", "AES-NI", ...), for
+// a program to say which run. Static texts.
+struct CryptoEngineNames {
+  const char* sha256;
+  const char* aes;
+};
+
+CryptoEngineNames ActiveCryptoEngineNames();
 
 // Test seam: the given engines run for the guard's lifetime. A hardware engine that
 // the processor lacks stays portable (see AvailableCryptoEngines).

@@ -2,14 +2,13 @@
 // leaf 7 for the SHA extensions.
 #include <cpuid.h>
 
-#include <cstdlib>
-
-#include "crypto/engine_table.h"
+#include "crypto/x86_target.h"
 
 namespace tessarine {
+namespace {
 
-ProcessorFeatures ProbeProcessor() {
-  ProcessorFeatures features{};
+X86Features Probe() {
+  X86Features features{};
   unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) {
     features.ssse3 = (ecx & bit_SSSE3) != 0;
@@ -23,6 +22,11 @@ ProcessorFeatures ProbeProcessor() {
   return features;
 }
 
-const char* ReadCryptoEngineVariable() { return std::getenv(CryptoEngineVariable); }
+}  // namespace
+
+const X86Features& X86ProcessorFeatures() {
+  static const X86Features features = Probe();
+  return features;
+}
 
 }  // namespace tessarine

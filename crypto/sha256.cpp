@@ -170,8 +170,10 @@ void Sha256Compress(Sha256Context& context, const std::uint8_t block[64]) {
   ActiveSha256Engine().compress(context, block);
 }
 
+namespace {
+
 // The portable compression: FIPS 180-2 section 6.2.2 in plain integer code.
-void portable::Sha256Compress(Sha256Context& context, const std::uint8_t block[64]) {
+void CompressPortable(Sha256Context& context, const std::uint8_t block[64]) {
   std::uint32_t w[16];
   std::uint32_t a = context.state[0];
   std::uint32_t b = context.state[1];
@@ -211,6 +213,10 @@ void portable::Sha256Compress(Sha256Context& context, const std::uint8_t block[6
   context.state[6] += g;
   context.state[7] += h;
 }
+
+}  // namespace
+
+const Sha256Engine PortableSha256Engine = {PortableEngineName, CompressPortable};
 
 #undef TESSARINE_SHA256_EIGHT
 #undef TESSARINE_SHA256_R1

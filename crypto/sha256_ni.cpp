@@ -1,12 +1,9 @@
 // The SHA-256 compression on the SHA extensions (sha256rnds2, sha256msg1,
 // sha256msg2), with SSSE3 and SSE4.1 shuffles. Only the functions of this file are
-// compiled for those instructions; the choice in engine_choice.cpp calls them only
-// where cpuid reports them. The results are those of the portable compression.
-#include <immintrin.h>
-
+// compiled for those instructions, and its table is offered only where cpuid reports
+// them. The results are those of the portable compression.
 #include "crypto/engine_table.h"
-
-#define TESSARINE_TARGET_SHA [[gnu::target("sha,sse4.1,ssse3")]]
+#include "crypto/x86_target.h"
 
 namespace tessarine {
 
@@ -40,9 +37,9 @@ alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
   oldest = _mm_sha256msg2_epu32(                           \
       _mm_add_epi32(_mm_sha256msg1_epu32(oldest, older), _mm_alignr_epi8(newest, old, 4)), newest)
 
-TESSARINE_TARGET_SHA void CompressShaNi(Sha256Context& context, const std::uint8_t block[64]) {
+TESSARINE_TARGET_X86_SHA void CompressShaNi(Sha256Context& context, const std::uint8_t block[64]) {
   // Message words are big-endian: reverse the bytes of each 32-bit lane.
-  const __m128i byteSwap = _mm_set_epi8(12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3);
+  const __m128i byteSwap = X86WordSwapMask();
 
   // The instructions keep the state as A B E F and C D G H.
   const __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(context.state));
@@ -86,10 +83,13 @@ TESSARINE_TARGET_SHA void CompressShaNi(Sha256Context& context, const std::uint8
 #undef TESSARINE_SHA_SCHEDULE
 #undef TESSARINE_SHA_FOUR_ROUNDS
 
-const Sha256Engine shaNiEngine = {CompressShaNi};
+const Sha256Engine shaNiEngine = {"SHA extensions", CompressShaNi};
 
 }  // namespace
 
-const Sha256Engine* HardwareSha256Engine() { return &shaNiEngine; }
+const Sha256Engine* HardwareSha256Engine() {
+  const X86Features& features = X86ProcessorFeatures();
+  return features.shaNi && features.ssse3 && features.sse41 ? &shaNiEngine : nullptr;
+}
 
 }  // namespace tessarine

@@ -38,7 +38,7 @@ const InvMixLoadState kInvMixAtLoad = [] {
 
 // One block in place under a key of any size the engine takes; both engines run
 // through the same known-answer routine.
-struct AesEngine {
+struct AesCipherUnderTest {
   const char* name;
   std::size_t onlyKeyBytes;  // 0: every AES key size
   void (*encrypt)(const Bytes& key, std::uint8_t block[kBlockBytes]);
@@ -77,7 +77,7 @@ void CompactDecrypt(const Bytes& key, std::uint8_t block[kBlockBytes]) {
   Aes256DecryptEcb(context, block);
 }
 
-const AesEngine kEngines[] = {
+const AesCipherUnderTest kEngines[] = {
     {"table", 0, TableEncrypt, TableDecrypt},
     {"compact", 32, CompactEncrypt, CompactDecrypt},
 };
@@ -87,7 +87,7 @@ void XorBlock(std::uint8_t* block, const std::uint8_t* other) {
 }
 
 // ECB, or CBC when there is an IV, chained here over the engine's single blocks.
-Bytes RunMode(const AesEngine& engine, bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& input) {
+Bytes RunMode(const AesCipherUnderTest& engine, bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& input) {
   Bytes output = input;
   Bytes chain = iv;
   for (std::size_t offset = 0; offset + kBlockBytes <= output.size(); offset += kBlockBytes) {
@@ -115,7 +115,7 @@ struct KnownAnswerFile {
 
 // Records under [ENCRYPT] or [DECRYPT] run in that direction; any other record is
 // a plaintext-ciphertext pair checked both ways.
-void RunKnownAnswerFile(const AesEngine& engine, const KnownAnswerFile& file) {
+void RunKnownAnswerFile(const AesCipherUnderTest& engine, const KnownAnswerFile& file) {
   int checked = 0;
   for (const auto& record : ReadVectorFile(file.path)) {
     SCOPED_TRACE(std::string(engine.name) + " engine, " + file.path + " line " + std::to_string(record.line));

@@ -26,28 +26,25 @@ namespace {
 
 using E = CryptoEngine;
 
-TEST(ChooseCryptoEngines, HardwareForWhatTheProcessorHasUnlessThePortableOnesAreAskedFor) {
+TEST(ChooseCryptoEngines, WhatTheProcessorRunsUnlessThePortableOnesAreAskedFor) {
   struct ChoiceCase {
     const char* what;
-    ProcessorFeatures features;  // ssse3, sse41, aesNi, shaNi
+    CryptoEngines available;  // sha256, aes
     const char* variable;
-    CryptoEngines expected;  // sha256, aes
+    CryptoEngines expected;
   };
   const ChoiceCase cases[] = {
-      {"everything, no variable", {true, true, true, true}, nullptr, {E::Hardware, E::Hardware}},
-      {"everything, portable asked for", {true, true, true, true}, "portable", {E::Portable, E::Portable}},
-      {"everything, another value", {true, true, true, true}, "hardware", {E::Hardware, E::Hardware}},
-      {"everything, an empty value", {true, true, true, true}, "", {E::Hardware, E::Hardware}},
-      {"the value must be exact", {true, true, true, true}, "Portable", {E::Hardware, E::Hardware}},
-      {"AES-NI without the SHA extensions", {true, true, true, false}, nullptr, {E::Portable, E::Hardware}},
-      {"the SHA extensions without AES-NI", {true, true, false, true}, nullptr, {E::Hardware, E::Portable}},
-      {"neither", {true, true, false, false}, nullptr, {E::Portable, E::Portable}},
-      {"no SSSE3", {false, true, true, true}, nullptr, {E::Portable, E::Portable}},
-      {"no SSE4.1", {true, false, true, true}, nullptr, {E::Portable, E::Portable}},
-      {"nothing at all, portable asked for", {false, false, false, false}, "portable", {E::Portable, E::Portable}},
+      {"both, no variable", {E::Hardware, E::Hardware}, nullptr, {E::Hardware, E::Hardware}},
+      {"both, portable asked for", {E::Hardware, E::Hardware}, "portable", {E::Portable, E::Portable}},
+      {"both, another value", {E::Hardware, E::Hardware}, "hardware", {E::Hardware, E::Hardware}},
+      {"both, an empty value", {E::Hardware, E::Hardware}, "", {E::Hardware, E::Hardware}},
+      {"the value must be exact", {E::Hardware, E::Hardware}, "Portable", {E::Hardware, E::Hardware}},
+      {"AES only", {E::Portable, E::Hardware}, nullptr, {E::Portable, E::Hardware}},
+      {"SHA-256 only", {E::Hardware, E::Portable}, nullptr, {E::Hardware, E::Portable}},
+      {"neither, portable asked for", {E::Portable, E::Portable}, "portable", {E::Portable, E::Portable}},
   };
   for (const auto& c : cases) {
-    const CryptoEngines chosen = ChooseCryptoEngines(c.features, c.variable);
+    const CryptoEngines chosen = ChooseCryptoEngines(c.available, c.variable);
     EXPECT_EQ(chosen.sha256, c.expected.sha256) << c.what;
     EXPECT_EQ(chosen.aes, c.expected.aes) << c.what;
   }
@@ -89,15 +86,21 @@ TEST(ActiveCryptoEngines, FollowTheProcessorAndTheVariable) {
   const char* variable = std::getenv("TESSARINE_CRYPTO");
   const bool portableAskedFor = variable != nullptr && std::strcmp(variable, "portable") == 0;
   const SystemFlags flags = ReportedFlags();
-  const bool vectors = flags.ssse3 && flags.sse41;
+  // The SHA engine shuffles with SSSE3 and blends with SSE4.1; the AES engines need
+  // SSSE3 beside AES-NI.
+  const bool sha256 = flags.sha && flags.ssse3 && flags.sse41;
+  const bool aes = flags.aes && flags.ssse3;
   const CryptoEngines active = ActiveCryptoEngines();
-  EXPECT_EQ(active.sha256, !portableAskedFor && vectors && flags.sha ? E::Hardware : E::Portable)
+  EXPECT_EQ(active.sha256, !portableAskedFor && sha256 ? E::Hardware : E::Portable)
       << "TESSARINE_CRYPTO=" << (variable != nullptr ? variable : "(unset)");
-  EXPECT_EQ(active.aes, !portableAskedFor && vectors && flags.aes ? E::Hardware : E::Portable)
+  EXPECT_EQ(active.aes, !portableAskedFor && aes ? E::Hardware : E::Portable)
       << "TESSARINE_CRYPTO=" << (variable != nullptr ? variable : "(unset)");
   const CryptoEngines available = AvailableCryptoEngines();
-  EXPECT_EQ(available.sha256, vectors && flags.sha ? E::Hardware : E::Portable);
-  EXPECT_EQ(available.aes, vectors && flags.aes ? E::Hardware : E::Portable);
+  EXPECT_EQ(available.sha256, sha256 ? E::Hardware : E::Portable);
+  EXPECT_EQ(available.aes, aes ? E::Hardware : E::Portable);
+  const CryptoEngineNames names = ActiveCryptoEngineNames();
+  EXPECT_STREQ(names.sha256, active.sha256 == E::Hardware ? "SHA extensions" : "portable");
+  EXPECT_STREQ(names.aes, active.aes == E::Hardware ? "AES-NI" : "portable");
 }
 
 TEST(ScopedCryptoEngines, ForcesTheEnginesAndRestoresThePreviousOnes) {
@@ -194,6 +197,7 @@ std::vector<std::uint8_t> PrimitiveResults(std::uint32_t seed) {
 
 TEST(CryptoEngineMixes, GiveTheSameBytesFromEveryPrimitive) {
   const std::vector<CryptoEngines> mixes = EngineMixes();
+  if (mixes.size() < 2) GTEST_SKIP() << "this processor runs the portable engines only: nothing to compare";
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     std::vector<std::uint8_t> portableResults;
     for (const CryptoEngines& mix : mixes) {
@@ -219,6 +223,7 @@ std::string CommandText(std::size_t length) {
 TEST(CryptoEngineMixes, SealTheSameBlocksAndOpenEachOthers) {
   InstallRadix64Alphabet();
   const std::vector<CryptoEngines> mixes = EngineMixes();
+  if (mixes.size() < 2) GTEST_SKIP() << "this processor runs the portable engines only: nothing to compare";
   for (std::size_t length : {1u, 15u, 16u, 17u, 127u, 128u, 129u, 1000u, 10000u}) {
     const std::string text = CommandText(length);
     std::vector<std::string> sealed;

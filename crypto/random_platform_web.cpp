@@ -1,8 +1,11 @@
 // The random source's platform steps in a browser (or Node): crypto.getRandomValues,
 // reached through an import that the page's script provides. The generator needs no
-// handle; acquisition only asks whether the page has one at all.
+// handle; acquisition only asks whether the page has one at all. The bytes of many
+// fills come from one call (random_pool.h): each crossing into the page's script
+// costs more than the 32 bytes it brings.
 #include <cstdint>
 
+#include "crypto/random_pool.h"
 #include "crypto/random_source.h"
 
 namespace {
@@ -23,7 +26,9 @@ namespace tessarine {
 
 namespace {
 
-constexpr std::uint32_t RandomDrawLength = 32;
+// The module runs on the page's one thread; the pool is emptied when a source opens
+// and closes.
+RandomPool pool = {{}, sizeof pool.bytes};
 
 RandomAcquireResult WebAcquire(std::uintptr_t* handle, bool) {
   // A request for no bytes tells whether the generator exists without drawing any.
@@ -31,15 +36,21 @@ RandomAcquireResult WebAcquire(std::uintptr_t* handle, bool) {
   if (TessarineGetRandomValues(&probe, 0) == WebRandomMissing) {
     return RandomAcquireResult::Failed;
   }
+  RandomPoolReset(pool);
   *handle = 1;
   return RandomAcquireResult::Acquired;
 }
 
-bool WebFill(std::uintptr_t, std::uint8_t bytes[32]) {
-  return TessarineGetRandomValues(bytes, RandomDrawLength) == WebRandomFilled;
+// One getRandomValues call fills at most 65536 bytes.
+static_assert(sizeof(RandomPool::bytes) <= 65536);
+
+bool GetRandomBytes(std::uint8_t* bytes, std::size_t length) {
+  return TessarineGetRandomValues(bytes, static_cast<std::uint32_t>(length)) == WebRandomFilled;
 }
 
-void WebRelease(std::uintptr_t) {}
+bool WebFill(std::uintptr_t, std::uint8_t bytes[32]) { return RandomPoolTake(pool, bytes, GetRandomBytes); }
+
+void WebRelease(std::uintptr_t) { RandomPoolReset(pool); }
 
 const RandomPlatform webPlatform = {WebAcquire, WebFill, WebRelease};
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/sample_credentials.h"
 #include "resources/accessible_names.h"
 #include "resources/dialog_template.h"
 
@@ -84,6 +85,9 @@ int main() {
   std::printf(",\n  \"fontName\": ");
   PrintString(dialog.fontName);
   std::printf(",\n  \"fontPoints\": %d,\n", dialog.fontPoints);
+  std::printf("  \"sampleCredentialsWarning\": ");
+  PrintString(tessarine::SampleCredentialsWarning);
+  std::printf(",\n");
   std::printf("  \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"style\": %u,\n", dialog.x, dialog.y,
               dialog.width, dialog.height, dialog.style);
   PrintNamedValues("ids", Ids, sizeof Ids / sizeof Ids[0]);

@@ -70,26 +70,105 @@
     return element;
   }
 
+  // The grid area of each control in the stacked layout of a narrow screen; the
+  // dialog layout places it at its template rectangle instead.
+  const stackedAreas = new Map([
+    [ids.ID_PASSWORD_LABEL, 'password-label'],
+    [ids.ID_PASSWORD, 'password'],
+    [ids.ID_PASSCODE_LABEL, 'passcode-label'],
+    [ids.ID_PASSCODE, 'passcode'],
+    [ids.ID_PLAIN_TEXT, 'plain'],
+    [ids.ID_ENCRYPT_BUTTON, 'encrypt'],
+    [ids.ID_DECRYPT_BUTTON, 'decrypt'],
+    [ids.ID_ENCRYPTED_TEXT, 'encrypted'],
+  ]);
+
+  // The controls, and their template rectangles in pixels of the measured font.
   function drawDialog() {
     document.title = template.caption;
     document.getElementById('caption').textContent = template.caption;
     const client = document.getElementById('client');
     client.style.fontFamily = fontFamily;
-    client.style.fontSize = fontSize;
+    client.style.setProperty('--dialog-font-size', fontSize);
     const { baseX, baseY } = measureDialogBase();
-    client.style.width = `${mulDiv(template.width, baseX, 4)}px`;
-    client.style.height = `${mulDiv(template.height, baseY, 8)}px`;
     const controls = new Map();
+    const rects = new Map();
     for (const control of template.controls) {
       const element = createControl(control);
-      element.style.left = `${mulDiv(control.x, baseX, 4)}px`;
-      element.style.top = `${mulDiv(control.y, baseY, 8)}px`;
-      element.style.width = `${mulDiv(control.width, baseX, 4)}px`;
-      element.style.height = `${mulDiv(control.height, baseY, 8)}px`;
+      element.style.gridArea = stackedAreas.get(control.id);
       client.appendChild(element);
       controls.set(control.id, element);
+      rects.set(control.id, {
+        x: mulDiv(control.x, baseX, 4),
+        y: mulDiv(control.y, baseY, 8),
+        width: mulDiv(control.width, baseX, 4),
+        height: mulDiv(control.height, baseY, 8),
+      });
     }
-    return controls;
+    const size = { width: mulDiv(template.width, baseX, 4), height: mulDiv(template.height, baseY, 8) };
+    return { controls, rects, size, lineHeight: baseY };
+  }
+
+  // Two layouts. Where the page has room for the dialog's width, the dialog stands as
+  // the template draws it, centred; on a screen too short for it the two large boxes
+  // give up height in their proportions and the controls below them move up. On a
+  // narrower screen, and on any screen that is worked by touch (a phone held
+  // sideways), the controls stack at the screen's full width, with text and touch
+  // targets of a phone's sizes. Returns the function that lays out again, for a
+  // change of the window's size or of the lines above the controls.
+  function layOutDialog(windowElement, drawn) {
+    const client = document.getElementById('client');
+    const root = document.documentElement;
+    const stretchable = template.controls.filter((control) => control.style & styles.ES_MULTILINE);
+    const stretchableHeight = stretchable.reduce((sum, control) => sum + drawn.rects.get(control.id).height, 0);
+    // A large box keeps a few lines at least; below that the page scrolls instead.
+    const shortestBox = 4 * drawn.lineHeight;
+    const padding = (side, other) => {
+      const style = getComputedStyle(document.body);
+      return parseFloat(style[side]) + parseFloat(style[other]);
+    };
+
+    const placeAsDrawn = () => {
+      const chrome = windowElement.offsetHeight - client.offsetHeight;
+      const available = root.clientHeight - padding('paddingTop', 'paddingBottom') - chrome;
+      const deficit = Math.max(0, drawn.size.height - available);
+      const shrink = new Map();
+      let shrunk = 0;
+      for (const control of stretchable) {
+        const { height } = drawn.rects.get(control.id);
+        const share = Math.max(0, Math.min(Math.ceil((deficit * height) / stretchableHeight), height - shortestBox));
+        shrink.set(control.id, share);
+        shrunk += share;
+      }
+      for (const control of template.controls) {
+        const rect = drawn.rects.get(control.id);
+        let lift = 0;
+        for (const box of stretchable) {
+          const above = drawn.rects.get(box.id);
+          if (above.y + above.height <= rect.y) lift += shrink.get(box.id);
+        }
+        const element = drawn.controls.get(control.id);
+        element.style.setProperty('--x', `${rect.x}px`);
+        element.style.setProperty('--y', `${rect.y - lift}px`);
+        element.style.setProperty('--width', `${rect.width}px`);
+        element.style.setProperty('--height', `${rect.height - (shrink.get(control.id) ?? 0)}px`);
+      }
+      client.style.setProperty('--client-width', `${drawn.size.width}px`);
+      client.style.setProperty('--client-height', `${drawn.size.height - shrunk}px`);
+    };
+
+    const touch = window.matchMedia('(pointer: coarse)');
+    const layOut = () => {
+      document.body.classList.remove('stacked');
+      placeAsDrawn();
+      const frame = windowElement.offsetWidth - client.offsetWidth;
+      const narrow = root.clientWidth < drawn.size.width + frame + padding('paddingLeft', 'paddingRight');
+      document.body.classList.toggle('stacked', narrow || touch.matches);
+    };
+    layOut();
+    window.addEventListener('resize', layOut);
+    touch.addEventListener('change', layOut);
+    return layOut;
   }
 
   // Tab and Shift+Tab go round the tab stops, as in a dialog, and never leave it.
@@ -122,50 +201,34 @@
     }
   }
 
-  // Replaces a box's text as an edit of the user's own, so that one Undo (Ctrl+Z or
-  // the box's menu) brings back what the box held. The edit needs the box focused;
-  // the focus goes back to where it was. Where the browser cannot edit so, the
-  // value is set, as before.
-  function replaceUndoably(element, value) {
-    const previous = document.activeElement;
-    element.focus({ preventScroll: true });
-    element.select();
-    const edited = value === '' ? document.execCommand('delete') : document.execCommand('insertText', false, value);
-    if (!edited || element.value !== value) element.value = value;
-    if (previous && previous !== element && typeof previous.focus === 'function') {
-      previous.focus({ preventScroll: true });
+  // A command's result replaces a box's value at once, and one Undo (Ctrl+Z, Cmd+Z or
+  // the box's menu) brings back what the box held, as long as the box still shows
+  // that result; every other undo stays the browser's. (An edit of the browser's own
+  // takes a tenth of a second for a block of 200 lines.) Returns the replacing
+  // function; onUndo(box) follows each undo of a result.
+  function undoableCommandResults(boxes, onUndo) {
+    const steps = new Map();
+    const undo = (box) => {
+      const step = steps.get(box);
+      if (!step || box.value !== step.result) return false;
+      steps.delete(box);
+      box.value = step.before;
+      onUndo(box);
+      return true;
+    };
+    for (const box of boxes) {
+      box.addEventListener('keydown', (event) => {
+        const plain = (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey;
+        if (plain && event.key.toLowerCase() === 'z' && undo(box)) event.preventDefault();
+      });
+      box.addEventListener('beforeinput', (event) => {
+        if (event.inputType === 'historyUndo' && undo(box)) event.preventDefault();
+      });
     }
-  }
-
-  // Below the width that the window needs (a phone's screen), the whole window is
-  // scaled down to the screen's width: every position, size and font in the same
-  // proportion, nothing to scroll sideways. At that width and above it stands as
-  // drawn. The frame around it takes the scaled size, so the page ends where the
-  // window ends.
-  function fitWindowToScreen(windowElement) {
-    const frame = document.createElement('div');
-    frame.className = 'fit';
-    windowElement.replaceWith(frame);
-    frame.appendChild(windowElement);
-    const margins = () => {
-      const style = getComputedStyle(windowElement);
-      return {
-        x: parseFloat(style.marginLeft) + parseFloat(style.marginRight),
-        y: parseFloat(style.marginTop) + parseFloat(style.marginBottom),
-      };
+    return (box, value) => {
+      steps.set(box, { before: box.value, result: value });
+      box.value = value;
     };
-    const fit = () => {
-      const { x, y } = margins();
-      const width = windowElement.offsetWidth;
-      const height = windowElement.offsetHeight;
-      const available = document.documentElement.clientWidth - x;
-      const scale = available < width ? available / width : 1;
-      windowElement.style.transform = scale < 1 ? `scale(${scale})` : '';
-      frame.style.width = scale < 1 ? `${x + width * scale}px` : '';
-      frame.style.height = scale < 1 ? `${y + height * scale}px` : '';
-    };
-    fit();
-    window.addEventListener('resize', fit);
   }
 
   function decodeBase64(text) {
@@ -175,7 +238,8 @@
     return bytes;
   }
 
-  const controls = drawDialog();
+  const drawn = drawDialog();
+  const { controls } = drawn;
   const tabStops = template.controls
     .filter((control) => control.style & styles.WS_TABSTOP)
     .map((control) => controls.get(control.id));
@@ -184,7 +248,7 @@
     [controls.get(ids.ID_PLAIN_TEXT), controls.get(ids.ID_ENCRYPT_BUTTON)],
     [controls.get(ids.ID_ENCRYPTED_TEXT), controls.get(ids.ID_DECRYPT_BUTTON)],
   ]);
-  fitWindowToScreen(document.querySelector('.window'));
+  const layOut = layOutDialog(document.querySelector('.window'), drawn);
   tabStops[0].focus();
 
   // A command's result, a text or a message, is read out when it arrives: a text
@@ -206,16 +270,17 @@
     announcedBox = element;
     pendingAnnouncement = setTimeout(() => (announcement.textContent = text), 100);
   }
-  for (const controlId of [ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT]) {
-    const element = controls.get(controlId);
+  const largeBoxes = [controls.get(ids.ID_PLAIN_TEXT), controls.get(ids.ID_ENCRYPTED_TEXT)];
+  for (const element of largeBoxes) {
     element.addEventListener('input', () => announcedBox === element && clearAnnouncement());
   }
+  const replaceByCommand = undoableCommandResults(largeBoxes, (box) => announcedBox === box && clearAnnouncement());
 
   const dialog = {
     getText: (controlId) => controls.get(controlId).value,
     setText(controlId, value) {
       const element = controls.get(controlId);
-      replaceUndoably(element, value);
+      replaceByCommand(element, value);
       // A replaced box shows its text from the start, as an edit control does.
       element.setSelectionRange(0, 0);
       element.scrollTop = 0;
@@ -223,10 +288,12 @@
     },
   };
 
-  // A copy from a box does not stay on the clipboard: 30 seconds later it is cleared,
-  // where the browser lets the page see that the clipboard still holds it (reading it
-  // needs the user's leave, and the page must have the focus). The hint that keeps a
-  // copy out of clipboard managers' history cannot be given from a page.
+  // A copy of the text (the upper box) does not stay on the clipboard: 30 seconds
+  // later it is cleared, where the browser lets the page see that the clipboard still
+  // holds it (reading it needs the user's leave, and the page must have the focus). A
+  // copy of the armored text stays, as any other copy: the seal makes it public. The
+  // hint that keeps a copy out of clipboard managers' history cannot be given from a
+  // page.
   const clipboardClearDelay = 30000;
   let clipboardTimer = 0;
   function clearCopyLater(copied) {
@@ -239,13 +306,20 @@
         .catch(() => {});
     }, clipboardClearDelay);
   }
+  const textBox = controls.get(ids.ID_PLAIN_TEXT);
   for (const type of ['copy', 'cut']) {
-    document.addEventListener(type, (event) => {
-      const box = event.target;
-      if (box instanceof HTMLTextAreaElement || (box instanceof HTMLInputElement && box.type === 'text')) {
-        clearCopyLater(box.value.substring(box.selectionStart, box.selectionEnd));
-      }
-    });
+    textBox.addEventListener(type, () => clearCopyLater(textBox.value.substring(textBox.selectionStart, textBox.selectionEnd)));
+  }
+
+  // While the Password and PassCode boxes hold the sample credentials that every copy
+  // of Tessarine starts with, a line says so, and its status region reads it out as
+  // it appears. The core decides, on the bytes that its commands would read.
+  const sampleWarning = document.getElementById('sample-warning');
+  function showSampleWarning(core) {
+    const text = core.usesSampleCredentials() ? template.sampleCredentialsWarning : '';
+    if (sampleWarning.textContent === text) return;
+    sampleWarning.textContent = text;
+    layOut();
   }
 
   const buttons = [controls.get(ids.ID_ENCRYPT_BUTTON), controls.get(ids.ID_DECRYPT_BUTTON)];
@@ -254,6 +328,10 @@
     (core) => {
       controls.get(ids.ID_ENCRYPT_BUTTON).addEventListener('click', () => core.encrypt());
       controls.get(ids.ID_DECRYPT_BUTTON).addEventListener('click', () => core.decrypt());
+      for (const controlId of [ids.ID_PASSWORD, ids.ID_PASSCODE]) {
+        controls.get(controlId).addEventListener('input', () => showSampleWarning(core));
+      }
+      showSampleWarning(core);
       buttons.forEach((button) => (button.disabled = false));
       document.documentElement.dataset.state = 'ready';
     },

@@ -76,6 +76,8 @@
     return {
       encrypt: () => instance.exports.encrypt(),
       decrypt: () => instance.exports.decrypt(),
+      // Whether the Password and PassCode boxes hold the sample credentials.
+      usesSampleCredentials: () => instance.exports.uses_sample_credentials() === 1,
       // The module's memory, for checks that nothing of a text stays behind in it.
       memory,
     };

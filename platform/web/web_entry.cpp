@@ -5,7 +5,10 @@
 
 #include "app/commands.h"
 #include "app/dialog.h"
+#include "app/sample_credentials.h"
 #include "armor/radix64_alphabet.h"
+#include "resources/dialog_template.h"
+#include "runtime/secure_fill.h"
 #include "runtime/text_encoding.h"
 
 #define TESSARINE_IMPORT(name) __attribute__((import_module("tessarine"), import_name(name)))
@@ -43,6 +46,28 @@ class PageDialog : public DialogInterface {
   }
 };
 
+// The sample credentials are short: a box whose text does not fit this read limit
+// holds something else.
+constexpr std::uint32_t CredentialReadLimit = 64;
+static_assert(sizeof TESSARINE_SAMPLE_PASSWORD <= CredentialReadLimit &&
+              sizeof TESSARINE_SAMPLE_PASSCODE <= CredentialReadLimit);
+
+// Whether the Password and PassCode boxes hold the sample credentials, judged on the
+// bytes the commands would read. The copies are wiped before the answer leaves.
+bool HoldsSampleCredentials(DialogInterface& dialog) {
+  if (dialog.TextLength(ID_PASSWORD) >= CredentialReadLimit || dialog.TextLength(ID_PASSCODE) >= CredentialReadLimit) {
+    return false;
+  }
+  char password[CredentialReadLimit];
+  char passCode[CredentialReadLimit];
+  const std::uint32_t passwordLength = dialog.ReadText(ID_PASSWORD, password, CredentialReadLimit);
+  const std::uint32_t passCodeLength = dialog.ReadText(ID_PASSCODE, passCode, CredentialReadLimit);
+  const bool sample = UsesSampleCredentials(password, passwordLength, passCode, passCodeLength);
+  SecureFill(password, WipeByte, sizeof password);
+  SecureFill(passCode, WipeByte, sizeof passCode);
+  return sample;
+}
+
 // Start-up of the module, run once by its initialisation export before any command:
 // the page is the dialog, so installing the alphabet is all that remains to do.
 __attribute__((constructor)) void StartModule() { InstallRadix64Alphabet(); }
@@ -62,6 +87,12 @@ TESSARINE_EXPORT("encrypt") std::int32_t TessarineEncrypt() {
 TESSARINE_EXPORT("decrypt") std::int32_t TessarineDecrypt() {
   tessarine::PageDialog dialog;
   return static_cast<std::int32_t>(tessarine::RunDecryptCommand(dialog));
+}
+
+// 1 while the Password and PassCode boxes hold the sample credentials, else 0.
+TESSARINE_EXPORT("uses_sample_credentials") std::int32_t TessarineUsesSampleCredentials() {
+  tessarine::PageDialog dialog;
+  return tessarine::HoldsSampleCredentials(dialog) ? 1 : 0;
 }
 
 }

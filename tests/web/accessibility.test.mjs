@@ -25,8 +25,8 @@ after(async () => {
   await browser?.close();
 });
 
-async function withPage(run) {
-  const context = await browser.newContext({ viewport: { width: 740, height: 840 } });
+async function withPage(run, device = { viewport: { width: 740, height: 840 } }) {
+  const context = await browser.newContext(device);
   try {
     const page = await context.newPage();
     await page.goto(pageUrl);
@@ -53,8 +53,8 @@ async function seriousViolations(page) {
 
 // The text of the polite status region once it has settled on a non-empty one.
 async function announced(page) {
-  const status = page.getByRole('status');
-  await page.waitForFunction(() => document.querySelector('[role="status"]').textContent !== '');
+  const status = page.locator('#announcement');
+  await page.waitForFunction(() => document.getElementById('announcement').textContent !== '');
   return status.textContent();
 }
 
@@ -115,7 +115,8 @@ describe('roles and names', () => {
 describe('results announced', () => {
   test('each result is read out politely with the name of its box, again when it repeats', () =>
     withPage(async (page) => {
-      const status = page.getByRole('status');
+      const status = page.locator('#announcement');
+      assert.equal(await status.getAttribute('role'), 'status');
       assert.equal(await status.getAttribute('aria-live'), 'polite');
       assert.equal(await status.textContent(), '');
 
@@ -142,7 +143,7 @@ describe('results announced', () => {
       assert.equal(await announced(page), message);
       // The same message a second time is a new announcement: the region empties first.
       await page.evaluate(() => {
-        const region = document.querySelector('[role="status"]');
+        const region = document.getElementById('announcement');
         window.seenAnnouncements = [];
         new MutationObserver(() => window.seenAnnouncements.push(region.textContent)).observe(region, {
           childList: true,
@@ -178,19 +179,26 @@ describe('focus', () => {
 });
 
 describe('axe-core', () => {
-  test('no serious or critical violation as the page opens, after an Encrypt and after a message', () =>
-    withPage(async (page) => {
-      assert.deepEqual(await seriousViolations(page), [], 'as the page opens');
+  const screens = [
+    ['in a desktop window', undefined],
+    ['at 360 × 740 on a phone', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ['at 1366 × 768', { viewport: { width: 1366, height: 768 } }],
+  ];
+  for (const [where, device] of screens) {
+    test(`${where}: no serious or critical violation as the page opens, after an Encrypt, after a message, without the sample warning`, () =>
+      withPage(async (page) => {
+        assert.deepEqual(await seriousViolations(page), [], 'as the page opens');
 
-      await textbox(page, 'Text-to-Encrypt').fill('checked by axe');
-      await button(page, 'Encrypt').click();
-      await announced(page);
-      assert.deepEqual(await seriousViolations(page), [], 'after an Encrypt');
+        await textbox(page, 'Text-to-Encrypt').fill('checked by axe');
+        await button(page, 'Encrypt').click();
+        await announced(page);
+        assert.deepEqual(await seriousViolations(page), [], 'after an Encrypt');
 
-      await textbox(page, 'PassCode').fill('abc');
-      await button(page, 'Decrypt').click();
-      assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), checkMessage.passCode(3));
-      await announced(page);
-      assert.deepEqual(await seriousViolations(page), [], 'after a message');
-    }));
+        await textbox(page, 'PassCode').fill('abc');
+        await button(page, 'Decrypt').click();
+        assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), checkMessage.passCode(3));
+        await announced(page);
+        assert.deepEqual(await seriousViolations(page), [], 'after a message, without the sample warning');
+      }, device));
+  }
 });

@@ -204,13 +204,14 @@ describe('the random source on getRandomValues', () => {
     });
   }
 
-  test('a generator that fails in the middle of the draws', async () => {
-    let calls = 0;
+  // The acquisition asks for no bytes; the draws of a seal come in one request.
+  test('a generator that answers the acquisition and fails at the draws', async () => {
+    const requests = [];
     const failing = {
       getRandomValues(bytes) {
-        calls += 1;
-        if (calls > 600) throw new Error('gone');
-        return webCrypto.getRandomValues(bytes);
+        requests.push(bytes.length);
+        if (bytes.length > 0) throw new Error('gone');
+        return bytes;
       },
     };
     const boxes = new MemoryBoxes();
@@ -218,8 +219,27 @@ describe('the random source on getRandomValues', () => {
     const tessarine = await loadCore(boxes, () => failing);
     tessarine.encrypt();
     assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), noRandomMessage);
-    assert.ok(calls > 600);
+    assert.deepEqual(requests, [0, 32768]);
   });
+});
+
+// The boxes start with the template's texts, the sample credentials of every copy.
+test('the sample check: true for exactly the sample Password and PassCode', async () => {
+  const cases = [
+    ['as the template starts', {}, true],
+    ['the Password one character short', { [ids.ID_PASSWORD]: '%^& (tEa7, k1Ng) &^' }, false],
+    ['the Password with a space after it', { [ids.ID_PASSWORD]: '%^& (tEa7, k1Ng) &^% ' }, false],
+    ['another PassCode', { [ids.ID_PASSCODE]: 'HJKm' }, false],
+    ['the PassCode empty', { [ids.ID_PASSCODE]: '' }, false],
+    ['a Password longer than any read', { [ids.ID_PASSWORD]: `%^& (tEa7, k1Ng) &^%${'x'.repeat(100)}` }, false],
+    ['both typed anew', { [ids.ID_PASSWORD]: '%^& (tEa7, k1Ng) &^%', [ids.ID_PASSCODE]: 'HJKM' }, true],
+  ];
+  for (const [name, changed, expected] of cases) {
+    const boxes = new MemoryBoxes();
+    for (const [controlId, value] of Object.entries(changed)) boxes.setText(Number(controlId), value);
+    const tessarine = await loadCore(boxes);
+    assert.equal(tessarine.usesSampleCredentials(), expected, name);
+  }
 });
 
 test('after both commands the module memory holds neither the text nor the credentials', async () => {
@@ -230,6 +250,7 @@ test('after both commands the module memory holds neither the text nor the crede
   boxes.setText(ids.ID_PLAIN_TEXT, '');
   tessarine.decrypt();
   assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
+  assert.equal(tessarine.usesSampleCredentials(), false);
   const memory = Buffer.from(tessarine.memory.buffer);
   for (const secret of [text, password]) {
     assert.equal(memory.indexOf(Buffer.from(secret)), -1, `${secret.length} bytes of a secret stay in memory`);
@@ -242,13 +263,19 @@ test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
 });
 
-test('the module exports the two commands and imports only the dialog and the generator', () => {
+test('the module exports the two commands and the sample check, and imports only the dialog and the generator', () => {
   const module = new WebAssembly.Module(pageWasm());
   const exported = WebAssembly.Module.exports(module)
     .map(({ name, kind }) => `${kind} ${name}`)
     .sort();
   // The memory carries the boxes' bytes across; _initialize runs the start-up.
-  assert.deepEqual(exported, ['function _initialize', 'function decrypt', 'function encrypt', 'memory memory']);
+  assert.deepEqual(exported, [
+    'function _initialize',
+    'function decrypt',
+    'function encrypt',
+    'function uses_sample_credentials',
+    'memory memory',
+  ]);
   // What it may call: the three dialog operations and the generator, nothing else.
   const imported = WebAssembly.Module.imports(module)
     .map(({ module: from, name, kind }) => `${kind} ${from}.${name}`)

@@ -34,6 +34,8 @@ const phoneScreenshotPath = screenshotPath.replace(/\.png$/, '-phone.png');
 const samplePassword = template.controls.find((control) => control.id === ids.ID_PASSWORD).text;
 const samplePassCode = template.controls.find((control) => control.id === ids.ID_PASSCODE).text;
 
+// A desktop screen with room for the whole dialog as the template draws it.
+const roomy = { viewport: { width: 900, height: 1000 } };
 const box = (page, controlId) => page.locator(`[data-control-id="${controlId}"]`);
 const valueOf = (page, controlId) => box(page, controlId).inputValue();
 
@@ -165,7 +167,7 @@ describe('the dialog drawn from the template', () => {
       }
       assert.equal(await box(page, ids.ID_PASSWORD_LABEL).textContent(), 'Password:');
       assert.equal(await box(page, ids.ID_PASSCODE_LABEL).textContent(), 'PassCode:');
-    }));
+    }, { device: roomy }));
 
   test('focus starts in the Password box and Tab goes round the four boxes', () =>
     withPage(async (page) => {
@@ -333,7 +335,7 @@ test('screenshot for the README', () =>
     mkdirSync(dirname(screenshotPath), { recursive: true });
     const shot = await page.locator('.window').screenshot({ path: screenshotPath });
     assert.ok(shot.length > 10000);
-  }));
+  }, { device: roomy }));
 
 describe('nothing lost to a mis-press, both commands from the keyboard', () => {
   test('one Undo brings back, byte for byte, what a command replaced', () =>
@@ -379,6 +381,33 @@ describe('nothing lost to a mis-press, both commands from the keyboard', () => {
       }
     }));
 
+  test('after an edit of a result the browser undoes the edit first, then Undo brings back the box', () =>
+    withPage(async (page) => {
+      const lower = box(page, ids.ID_ENCRYPTED_TEXT);
+      await lower.fill('pasted earlier');
+      await box(page, ids.ID_PLAIN_TEXT).fill('a text');
+      await box(page, ids.ID_ENCRYPT_BUTTON).click();
+      const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+      await lower.focus();
+      await page.keyboard.press('Control+End');
+      await page.keyboard.type('xy');
+      await page.keyboard.press('Control+z');
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), armored);
+      await page.keyboard.press('Control+z');
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'pasted earlier');
+
+      // The box's menu sends its Undo as an input event; one that the browser lets
+      // the page cancel, as Chromium's menu does.
+      await box(page, ids.ID_ENCRYPT_BUTTON).click();
+      const menuUndo = () =>
+        lower.evaluate((element) =>
+          element.dispatchEvent(new InputEvent('beforeinput', { inputType: 'historyUndo', cancelable: true, bubbles: true })),
+        );
+      assert.equal(await menuUndo(), false, 'the page takes the undo');
+      assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'pasted earlier');
+      assert.equal(await menuUndo(), true, 'nothing more of the page to undo');
+    }));
+
   test('Ctrl+Enter in a large box runs its command; in the small boxes it changes nothing', () =>
     withPage(async (page) => {
       await box(page, ids.ID_PLAIN_TEXT).fill('sealed by the keyboard');
@@ -405,54 +434,112 @@ describe('nothing lost to a mis-press, both commands from the keyboard', () => {
     }));
 });
 
-describe('on a phone', () => {
+describe('on a phone and on a laptop screen', () => {
   const phone = { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+  const laptop = { viewport: { width: 1366, height: 768 } };
+  const points = (value) => (value * 96) / 72;
 
-  test('at 360 × 740 the window fits the width in its proportions, and a tap seals', () =>
+  // Every control's box on the screen, its font size as the eye sees it (the
+  // visual viewport's zoom included), and the page's own extent.
+  const measure = (page) =>
+    page.evaluate(() => {
+      const box = (element) => {
+        const rect = element.getBoundingClientRect();
+        return { left: rect.left, top: rect.top, right: rect.right, bottom: rect.bottom, width: rect.width, height: rect.height };
+      };
+      const zoom = window.visualViewport.scale;
+      const controls = {};
+      for (const element of document.getElementById('client').children) {
+        controls[element.dataset.controlId] = {
+          ...box(element),
+          fontSize: parseFloat(getComputedStyle(element).fontSize) * zoom,
+        };
+      }
+      const warning = document.getElementById('sample-warning');
+      return {
+        stacked: document.body.classList.contains('stacked'),
+        scrollWidth: document.documentElement.scrollWidth,
+        width: document.documentElement.clientWidth,
+        height: document.documentElement.clientHeight,
+        window: box(document.querySelector('.window')),
+        warning: { ...box(warning), text: warning.textContent, role: warning.getAttribute('role'), live: warning.getAttribute('aria-live') },
+        controls,
+      };
+    });
+
+  const onScreen = (rect, layout) =>
+    rect.left >= 0 && rect.top >= 0 && rect.right <= layout.width + 0.5 && rect.bottom <= layout.height + 0.5;
+
+  function assertFits(layout, what) {
+    assert.ok(layout.scrollWidth <= layout.width, `${what}: scrolls sideways (${layout.scrollWidth} > ${layout.width})`);
+    for (const [controlId, rect] of Object.entries(layout.controls)) {
+      assert.ok(onScreen(rect, layout), `${what}: control ${controlId} off screen: ${JSON.stringify(rect)}`);
+    }
+  }
+
+  // [screen, device, what the layout must show]
+  const screens = [
+    ['360 × 740, touch, scale 2', phone, (layout) => {
+      assert.equal(layout.stacked, true);
+      for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+        assert.ok(layout.controls[control.id].fontSize >= 16, `box ${control.id} at ${layout.controls[control.id].fontSize} px`);
+      }
+      for (const controlId of [ids.ID_ENCRYPT_BUTTON, ids.ID_DECRYPT_BUTTON]) {
+        const rect = layout.controls[controlId];
+        assert.ok(rect.height >= 44 && rect.width >= 44, `button ${controlId} is ${rect.width} × ${rect.height}`);
+      }
+      // A block's lines wrap at this width: a large box shows a dozen lines at least.
+      for (const controlId of [ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT]) {
+        const rect = layout.controls[controlId];
+        assert.ok(rect.height >= 12 * 16 && rect.width >= layout.width - 24, `box ${controlId}: ${rect.width} × ${rect.height}`);
+      }
+    }],
+    ['1366 × 768', laptop, (layout) => {
+      assert.equal(layout.stacked, false);
+      assert.ok(Math.abs(layout.window.left - (layout.width - layout.window.right)) <= 1, 'centred');
+      for (const rect of Object.values(layout.controls)) assert.ok(Math.abs(rect.fontSize - points(template.fontPoints)) < 0.01);
+      // The template's layout, with the large boxes shortened in their proportions.
+      const c = (controlId) => layout.controls[controlId];
+      assert.ok(c(ids.ID_ENCRYPT_BUTTON).bottom <= c(ids.ID_PLAIN_TEXT).top);
+      assert.ok(c(ids.ID_PLAIN_TEXT).bottom <= c(ids.ID_DECRYPT_BUTTON).top);
+      assert.ok(c(ids.ID_DECRYPT_BUTTON).bottom <= c(ids.ID_ENCRYPTED_TEXT).top);
+      const ratio = c(ids.ID_PLAIN_TEXT).height / c(ids.ID_ENCRYPTED_TEXT).height;
+      assert.ok(Math.abs(ratio - 140 / 224) < 0.03, `proportions of the large boxes: ${ratio}`);
+      assert.equal(c(ids.ID_PLAIN_TEXT).left, c(ids.ID_ENCRYPT_BUTTON).left);
+    }],
+  ];
+
+  for (const [name, device, check] of screens) {
+    test(`at ${name}: readable, every control on screen, nothing sideways; the sample warning comes and goes`, () =>
+      withPage(
+        async (page) => {
+          const opened = await measure(page);
+          assertFits(opened, 'as opened');
+          check(opened);
+          assert.deepEqual(
+            [opened.warning.text, opened.warning.role, opened.warning.live],
+            [template.sampleCredentialsWarning, 'status', 'polite'],
+          );
+          assert.ok(opened.warning.height > 0 && onScreen(opened.warning, opened), JSON.stringify(opened.warning));
+
+          for (const [controlId, other] of [[ids.ID_PASSCODE, 'HJKN'], [ids.ID_PASSWORD, `${samplePassword}!`]]) {
+            const sample = controlId === ids.ID_PASSCODE ? samplePassCode : samplePassword;
+            await box(page, controlId).fill(other);
+            const changed = await measure(page);
+            assert.deepEqual([changed.warning.text, changed.warning.height], ['', 0], `${controlId} changed`);
+            assertFits(changed, `${controlId} changed`);
+            check(changed);
+            await box(page, controlId).fill(sample);
+            assert.equal((await measure(page)).warning.text, template.sampleCredentialsWarning, `${controlId} back`);
+          }
+        },
+        { device },
+      ));
+  }
+
+  test('at 360 × 740 a tap seals and opens', () =>
     withPage(
       async (page) => {
-        const layout = await page.evaluate(() => {
-          const client = document.getElementById('client');
-          const origin = client.getBoundingClientRect();
-          const rects = {};
-          for (const element of client.children) {
-            const rect = element.getBoundingClientRect();
-            rects[element.dataset.controlId] = { x: rect.left, y: rect.top, right: rect.right, bottom: rect.bottom };
-          }
-          return {
-            scrollWidth: document.documentElement.scrollWidth,
-            clientWidth: document.documentElement.clientWidth,
-            origin: { x: origin.left, y: origin.top, width: origin.width, height: origin.height },
-            drawn: { width: client.offsetWidth, height: client.offsetHeight },
-            fontSize: getComputedStyle(client).fontSize,
-            selectable: [...client.querySelectorAll('textarea')].map((box) => getComputedStyle(box).userSelect),
-            rects,
-          };
-        });
-        assert.equal(layout.clientWidth, 360);
-        assert.ok(layout.scrollWidth <= layout.clientWidth, `scrolls sideways: ${layout.scrollWidth}`);
-        const scale = layout.origin.width / layout.drawn.width;
-        assert.ok(scale < 1, `scale ${scale}`);
-        assert.ok(Math.abs(layout.origin.height / layout.drawn.height - scale) < 0.005, 'the proportions are kept');
-        assert.ok(layout.origin.x >= 0 && layout.origin.x + layout.origin.width <= 360, JSON.stringify(layout.origin));
-        assert.ok(Math.abs(parseFloat(layout.fontSize) - (template.fontPoints * 96) / 72) < 0.01, layout.fontSize);
-        assert.ok(layout.selectable.every((value) => value !== 'none'), layout.selectable.join());
-        for (const controlId of [ids.ID_ENCRYPT_BUTTON, ids.ID_DECRYPT_BUTTON]) {
-          const rect = layout.rects[controlId];
-          assert.ok(rect.x >= 0 && rect.right <= 360 && rect.y >= 0 && rect.bottom <= 740, `button ${controlId} on screen`);
-        }
-        // Every control stands at its drawn place, scaled.
-        const drawnRects = await page.evaluate(() =>
-          Object.fromEntries([...document.getElementById('client').children].map((element) => [
-            element.dataset.controlId, { x: element.offsetLeft, y: element.offsetTop },
-          ])),
-        );
-        for (const [controlId, drawn] of Object.entries(drawnRects)) {
-          const rect = layout.rects[controlId];
-          assert.ok(Math.abs(rect.x - layout.origin.x - drawn.x * scale) < 0.5, `control ${controlId} x`);
-          assert.ok(Math.abs(rect.y - layout.origin.y - drawn.y * scale) < 0.5, `control ${controlId} y`);
-        }
-
         await box(page, ids.ID_PLAIN_TEXT).tap();
         await page.keyboard.type('Sent from a phone.');
         await box(page, ids.ID_ENCRYPT_BUTTON).tap();
@@ -465,30 +552,44 @@ describe('on a phone', () => {
         mkdirSync(dirname(phoneScreenshotPath), { recursive: true });
         await box(page, ids.ID_PLAIN_TEXT).fill('Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.');
         await box(page, ids.ID_ENCRYPT_BUTTON).tap();
+        await box(page, ids.ID_PLAIN_TEXT).focus();
         const shot = await page.screenshot({ path: phoneScreenshotPath });
         assert.ok(shot.length > 10000);
       },
       { device: phone },
     ));
 
-  test('a window that turns wider than the dialog shows it as drawn', () =>
+  // The page lays out again at the resize event, which follows the new size.
+  const turns = (page, stacked) =>
+    page.waitForFunction((expected) => document.body.classList.contains('stacked') === expected, stacked, {
+      timeout: 5000,
+    });
+
+  test('a desktop window stacks the controls when it narrows, and shows the dialog again when it widens', () =>
     withPage(
       async (page) => {
-        await page.setViewportSize({ width: 800, height: 740 });
-        await page
-          .waitForFunction(() => getComputedStyle(document.querySelector('.window')).transform === 'none', null, {
-            timeout: 5000,
-          })
-          .catch(() => {});
-        const state = await page.evaluate(() => ({
-          transform: getComputedStyle(document.querySelector('.window')).transform,
-          width: document.getElementById('client').getBoundingClientRect().width,
-          drawn: document.getElementById('client').offsetWidth,
-        }));
-        assert.equal(state.transform, 'none');
-        assert.equal(state.width, state.drawn);
+        assert.equal((await measure(page)).stacked, false);
+        await page.setViewportSize({ width: 360, height: 740 });
+        await turns(page, true);
+        assertFits(await measure(page), 'narrowed');
+        await page.setViewportSize({ width: 900, height: 1000 });
+        await turns(page, false);
+        assertFits(await measure(page), 'widened');
       },
-      { device: phone },
+      { device: laptop },
+    ));
+
+  test('a phone held sideways, 740 × 360, keeps the stacked layout and its sizes', () =>
+    withPage(
+      async (page) => {
+        const layout = await measure(page);
+        assert.equal(layout.stacked, true);
+        assert.ok(layout.scrollWidth <= layout.width, `scrolls sideways: ${layout.scrollWidth}`);
+        for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+          assert.ok(layout.controls[control.id].fontSize >= 16, `box ${control.id}`);
+        }
+      },
+      { device: { ...phone, viewport: { width: 740, height: 360 } } },
     ));
 });
 
@@ -525,7 +626,7 @@ describe('what the boxes leave behind', () => {
       }
     }));
 
-  test('a copy is cleared 30 s later if the clipboard still holds it, and another copy is left alone', () =>
+  test('a copy of the text is cleared 30 s later if the clipboard still holds it; another copy and a block copied stay', () =>
     withPage(
       async (page) => {
         await box(page, ids.ID_PLAIN_TEXT).fill('Meet at the north gate.');
@@ -542,6 +643,17 @@ describe('what the boxes leave behind', () => {
         await page.evaluate(() => (window.fakeClipboard.held = "someone else's"));
         await page.clock.runFor(31000);
         assert.equal(await page.evaluate(() => window.fakeClipboard.held), "someone else's");
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), ['']);
+
+        // The armored text is public: its copy stays.
+        await box(page, ids.ID_ENCRYPT_BUTTON).click();
+        const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+        await box(page, ids.ID_ENCRYPTED_TEXT).focus();
+        await page.keyboard.press('Control+A');
+        await page.keyboard.press('Control+C');
+        assert.equal(await page.evaluate(() => window.fakeClipboard.held), armored);
+        await page.clock.runFor(31000);
+        assert.equal(await page.evaluate(() => window.fakeClipboard.held), armored);
         assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), ['']);
       },
       { initScript: fakeClipboard, beforeLoad: (page) => page.clock.install() },

@@ -133,8 +133,12 @@ class Parser {
       parsed_.options.raw = true;
       return index;
     }
+    if (argument == "--force" || argument == "-f") {
+      parsed_.options.force = true;
+      return index;
+    }
     const std::string_view name = argument.substr(0, argument.find('='));
-    if (name == "--crlf" || name == "--raw") {
+    if (name == "--crlf" || name == "--raw" || name == "--force") {
       error_ = "'" + std::string(name) + "' takes no value";
       return index;
     }

@@ -24,6 +24,7 @@ struct CliOptions {
   bool crlf = false;
   bool raw = false;  // decrypt: the opened bytes exactly as sealed
   std::string outputPath;  // -o FILE; empty (or "-"): standard output
+  bool force = false;      // -o FILE may replace an existing FILE without asking
 };
 
 struct ParsedArguments {

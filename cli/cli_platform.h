@@ -1,6 +1,6 @@
 // What the command-line companion needs of its operating system: descriptors, the
-// standard streams and the terminal. One implementation file per platform, chosen
-// by the build.
+// standard streams, the terminal and the file that -o names. One implementation file
+// per platform (cli_platform_posix.cpp, cli_platform_windows.cpp), chosen by the build.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +27,14 @@ bool WriteDescriptor(int descriptor, const char* bytes, std::size_t count);
 // Makes the standard streams carry bytes unchanged (no line-break translation).
 void PrepareStandardStreams();
 
-// The line break that decrypt writes unless asked for CR LF.
+// The line break that both commands write unless asked for CR LF.
 const char* PlatformLineBreak();
+
+// The descriptor is a terminal (a console on Windows).
+bool IsTerminal(int descriptor);
+
+// The keys that end a text typed at the terminal: "Ctrl+D" on a POSIX terminal.
+const char* EndOfTextKeys();
 
 enum class TerminalAnswer {
   Answered,    // answer holds the line typed, without its line break
@@ -38,8 +44,43 @@ enum class TerminalAnswer {
   OutOfMemory,
 };
 
-// Shows prompt on the controlling terminal, reads one line with echo turned off and
-// restores the terminal as it was, also when a signal ends the process meanwhile.
+// Shows prompt on the controlling terminal and reads one line with echo turned off.
+// The terminal is put back as it was before anything else, also when a signal ends
+// the process meanwhile (what was typed of the line is then dropped); after a stop
+// the echo is turned off again and the question asked again.
 TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t maximum);
+
+enum class Confirmation { Yes, No, NoTerminal };
+
+// Shows question on the controlling terminal and reads one line with the echo on:
+// Yes only for an answer that begins with y or Y.
+Confirmation ConfirmOnTerminal(const char* question);
+
+// Whether anything at all has that name: a file, a folder, a dangling link.
+bool PathExists(const char* path);
+
+// Writes count bytes to path, whole or not at all, readable and writable by the owner
+// alone: nothing shows under path until every byte is on disk, and then the file
+// takes the name in one step. Without replace an entry that has the name already
+// (EEXIST) stays as it is. False on an error (errno set), and then neither path nor
+// any other name has been left behind or changed; nor when a signal ends the run.
+bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace);
+
+// POSIX only, for the tests: the terminal question on a terminal descriptor that is
+// already open (a pseudo-terminal in the place of /dev/tty), which it leaves open.
+TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretText& answer, std::size_t maximum);
+
+// POSIX only, for the tests: while one lives, WriteWholeFile writes under a temporary
+// name, as on a filesystem without anonymous files.
+class ScopedNamedOutputFiles {
+ public:
+  ScopedNamedOutputFiles();
+  ~ScopedNamedOutputFiles();
+  ScopedNamedOutputFiles(const ScopedNamedOutputFiles&) = delete;
+  ScopedNamedOutputFiles& operator=(const ScopedNamedOutputFiles&) = delete;
+
+ private:
+  bool previous_;
+};
 
 }  // namespace tessarine::cli

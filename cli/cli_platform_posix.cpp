@@ -1,13 +1,18 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cli/cli_platform.h"
-#include "cli/terminal_posix.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine::cli {
@@ -15,116 +20,275 @@ namespace tessarine::cli {
 namespace {
 
 constexpr char TerminalPath[] = "/dev/tty";
+constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
 
-// Signals that would end the process while the echo is off; their handler puts the
-// terminal back first. Only async-signal-safe calls are made in the handlers.
-constexpr int RestoringSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-constexpr std::size_t RestoringSignalCount = sizeof RestoringSignals / sizeof RestoringSignals[0];
-// Signals that stop the process (Ctrl+Z, a read or a mode change from the
-// background): the terminal gets its modes back while the process is stopped, and the
-// question is asked again, with the echo off, when it is continued in the foreground.
+// The signals whose default action ends the process and that come from outside (a
+// key, kill, a timer, a limit). The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+// SIGSYS) are left alone: a handler that returns would only meet them again.
+// The real-time signals, which end the process too, are added where they are used.
+constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGABRT, SIGPIPE, SIGALRM, SIGTERM,
+                                 SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL,
+                                 SIGPWR,  SIGSTKFLT};
+// The signals that stop the process: Ctrl+Z, and a read or a mode change from the
+// background.
 constexpr int StoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-constexpr std::size_t StoppingSignalCount = sizeof StoppingSignals / sizeof StoppingSignals[0];
 
-volatile std::sig_atomic_t echoIsOff = 0;
-// Set while the terminal has its own modes back because a stop signal came.
-volatile std::sig_atomic_t restoredForStop = 0;
-int echoTerminal = -1;
-termios echoRestoreModes;
-termios echoQuietModes;
-const char* echoPrompt = "";
-std::size_t echoPromptLength = 0;
-
-void RestoreEchoAndRaise(int signalNumber) {
-  if (echoIsOff != 0) {
-    tcsetattr(echoTerminal, TCSAFLUSH, &echoRestoreModes);
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signalNumber : EndingSignals) {
+    sigaddset(&set, signalNumber);
   }
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    sigaddset(&set, signalNumber);
+  }
+  return set;
 }
 
-void StopHandler(int signalNumber);
-
-void InstallHandler(int signalNumber, void (*handler)(int), struct sigaction* previous) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // A mode change made from a handler must not stop the process in its turn.
-  for (const int stopping : StoppingSignals) {
-    sigaddset(&action.sa_mask, stopping);
-  }
-  sigaction(signalNumber, &action, previous);
-}
-
-void StopHandler(int signalNumber) {
-  const int savedErrno = errno;
-  if (echoIsOff != 0) {
-    // No flush: Ctrl+Z has already dropped what was typed of the line, and what is
-    // waiting after a stop from the background was typed for the shell.
-    tcsetattr(echoTerminal, TCSANOW, &echoRestoreModes);
-    restoredForStop = 1;
-  }
-  // Stop as the default action would, then come back to this handler.
-  std::signal(signalNumber, SIG_DFL);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signalNumber);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  std::raise(signalNumber);
-  // Continued: ContinueHandler has run. The handler's own mask returns with it.
-  InstallHandler(signalNumber, StopHandler, nullptr);
-  errno = savedErrno;
-}
-
-void ContinueHandler(int) {
-  const int savedErrno = errno;
-  // In the background the terminal stays as the shell left it; the next read stops
-  // the process again (SIGTTIN) until it is brought to the foreground.
-  // A continue that follows no stop of ours, with the echo still off, changes nothing.
-  termios current;
-  if (echoIsOff != 0 && tcgetpgrp(echoTerminal) == getpgrp() && tcgetattr(echoTerminal, &current) == 0 &&
-      (restoredForStop != 0 || (current.c_lflag & ECHO) != 0)) {
-    tcsetattr(echoTerminal, TCSAFLUSH, &echoQuietModes);
-    restoredForStop = 0;
-    // Best effort: a prompt that cannot be written changes nothing in a handler.
-    [[maybe_unused]] const ssize_t written = write(echoTerminal, echoPrompt, echoPromptLength);
-  }
-  errno = savedErrno;
-}
-
-class RestoringSignalHandlers {
+// Puts handler on every signal of the set for the object's lifetime, and the earlier
+// actions back at its end. A signal that was ignored stays ignored (nohup, a shell
+// without job control). No call restarts after one of the handlers has run.
+class SignalHandlers {
  public:
-  RestoringSignalHandlers() {
-    for (std::size_t index = 0; index < RestoringSignalCount; ++index) {
-      InstallHandler(RestoringSignals[index], RestoreEchoAndRaise, &previous_[index]);
-    }
-    for (std::size_t index = 0; index < StoppingSignalCount; ++index) {
-      InstallHandler(StoppingSignals[index], StopHandler, &previousStopping_[index]);
-      // A shell without job control has these ignored: they stay ignored.
-      if (previousStopping_[index].sa_handler == SIG_IGN) {
-        sigaction(StoppingSignals[index], &previousStopping_[index], nullptr);
+  SignalHandlers(const sigset_t& signals, void (*handler)(int)) : signals_(signals) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_mask = signals;
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+      if (sigismember(&signals_, signalNumber) != 1) {
+        continue;
+      }
+      sigaction(signalNumber, &action, &previous_[signalNumber]);
+      if (previous_[signalNumber].sa_handler == SIG_IGN) {
+        sigaction(signalNumber, &previous_[signalNumber], nullptr);
       }
     }
-    InstallHandler(SIGCONT, ContinueHandler, &previousContinue_);
   }
-  ~RestoringSignalHandlers() {
-    sigaction(SIGCONT, &previousContinue_, nullptr);
-    for (std::size_t index = 0; index < StoppingSignalCount; ++index) {
-      sigaction(StoppingSignals[index], &previousStopping_[index], nullptr);
-    }
-    for (std::size_t index = 0; index < RestoringSignalCount; ++index) {
-      sigaction(RestoringSignals[index], &previous_[index], nullptr);
+  ~SignalHandlers() {
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+      if (sigismember(&signals_, signalNumber) == 1) {
+        sigaction(signalNumber, &previous_[signalNumber], nullptr);
+      }
     }
   }
-  RestoringSignalHandlers(const RestoringSignalHandlers&) = delete;
-  RestoringSignalHandlers& operator=(const RestoringSignalHandlers&) = delete;
+  SignalHandlers(const SignalHandlers&) = delete;
+  SignalHandlers& operator=(const SignalHandlers&) = delete;
 
  private:
-  struct sigaction previous_[RestoringSignalCount];
-  struct sigaction previousStopping_[StoppingSignalCount];
-  struct sigaction previousContinue_;
+  sigset_t signals_;
+  struct sigaction previous_[NSIG];
 };
+
+// Holds the signals of the set back for the object's lifetime; what came meanwhile
+// is delivered at its end.
+class BlockedSignals {
+ public:
+  explicit BlockedSignals(const sigset_t& signals) { pthread_sigmask(SIG_BLOCK, &signals, &previous_); }
+  ~BlockedSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  BlockedSignals(const BlockedSignals&) = delete;
+  BlockedSignals& operator=(const BlockedSignals&) = delete;
+  const sigset_t& Previous() const { return previous_; }
+
+ private:
+  sigset_t previous_;
+};
+
+// The terminal question.
+
+// The signals that came while a question waited: only recorded in the handler; they
+// are sent again once the terminal and the earlier handlers are back.
+volatile std::sig_atomic_t recordedSignals[NSIG];
+volatile std::sig_atomic_t anySignalRecorded = 0;
+
+void RecordSignal(int signalNumber) {
+  recordedSignals[signalNumber] = 1;
+  anySignalRecorded = 1;
+}
+
+sigset_t QuestionSignalSet() {
+  sigset_t set = EndingSignalSet();
+  for (const int signalNumber : StoppingSignals) {
+    sigaddset(&set, signalNumber);
+  }
+  return set;
+}
+
+enum class LineResult { Read, Interrupted, Failed, TooLong, OutOfMemory };
+
+// Reads the line with the question's signals held back except while it waits, so
+// that a signal can never slip in between a look at the record and the wait.
+LineResult ReadQuietLine(int terminal, const sigset_t& waitingMask, SecretText& answer, std::size_t maximum) {
+  LineResult result = LineResult::Read;
+  char byte = 0;
+  for (;;) {
+    if (anySignalRecorded != 0) {
+      result = LineResult::Interrupted;
+      break;
+    }
+    pollfd ready{terminal, POLLIN, 0};
+    if (ppoll(&ready, 1, nullptr, &waitingMask) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      result = LineResult::Failed;
+      break;
+    }
+    const ssize_t got = read(terminal, &byte, 1);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) {
+        continue;
+      }
+      result = LineResult::Failed;
+      break;
+    }
+    if (got == 0 || byte == '\n') {
+      break;
+    }
+    if (result != LineResult::Read) {
+      continue;  // the rest of a refused line is read and dropped
+    }
+    if (answer.Size() == maximum) {
+      result = LineResult::TooLong;
+    } else if (!answer.Append(byte)) {
+      result = LineResult::OutOfMemory;
+    }
+  }
+  SecureZero(&byte, sizeof byte);
+  return result;
+}
+
+// Sends every recorded signal again, now to the earlier handlers: a signal that ends
+// the process ends it here; a stop stops it, or does nothing in an orphaned process
+// group, where no continue would follow.
+void SendRecordedSignals() {
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (recordedSignals[signalNumber] != 0) {
+      recordedSignals[signalNumber] = 0;
+      kill(getpid(), signalNumber);
+    }
+  }
+  anySignalRecorded = 0;
+}
+
+// The file that -o names.
+
+bool namedOutputFilesOnly = false;
+
+// The temporary name that the handlers remove while it exists. It is set and cleared
+// with the ending signals held back, in the same step as the file is created, linked,
+// renamed or removed.
+const char* volatile temporaryPath = nullptr;
+
+void RemoveTemporaryAndEnd(int signalNumber) {
+  const char* const path = temporaryPath;
+  if (path != nullptr) {
+    unlink(path);
+  }
+  // Held back until the handler returns, then the default action ends the process.
+  signal(signalNumber, SIG_DFL);
+  kill(getpid(), signalNumber);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Keeps errno across the clean-up of a failed write.
+bool Abandon(int descriptor) {
+  const int reason = errno;
+  if (descriptor >= 0) {
+    close(descriptor);
+  }
+  errno = reason;
+  return false;
+}
+
+bool FillFile(int descriptor, const char* bytes, std::size_t count) {
+  // The file is made for the owner alone; the mode is set all the same, whatever the
+  // umask, as the promise of the option.
+  return fchmod(descriptor, OwnerOnly) == 0 && WriteDescriptor(descriptor, bytes, count) && fsync(descriptor) == 0;
+}
+
+// The new name, and the folder's entry for it, on disk. Best effort: the file is in
+// place whole by now, and a folder that cannot be synced (some filesystems refuse)
+// changes nothing about it.
+void SyncFolder(const std::string& folder) {
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    fsync(descriptor);
+    close(descriptor);
+  }
+}
+
+// Gives the temporary file the name path, replacing or not; the temporary name is
+// gone either way, also after a failure.
+bool PlaceTemporary(const std::string& temporary, const char* path, bool replace, const sigset_t& ending) {
+  const BlockedSignals blocked(ending);
+  const bool moved = replace ? rename(temporary.c_str(), path) == 0
+                             : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0;
+  // A filesystem without the flag: a link never replaces either.
+  const bool linked = !moved && !replace && errno == EINVAL && link(temporary.c_str(), path) == 0;
+  const int reason = errno;
+  if (!moved) {
+    unlink(temporary.c_str());
+  }
+  temporaryPath = nullptr;
+  errno = reason;
+  return moved || linked;
+}
+
+bool WriteNamed(const std::string& folder, const char* path, const char* bytes, std::size_t count, bool replace,
+                const sigset_t& ending) {
+  // A short name of its own, so that any name that fits the folder works for path.
+  std::string temporary = folder + "/.tessarine-XXXXXX";
+  int descriptor = -1;
+  {
+    const BlockedSignals blocked(ending);
+    descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor >= 0) {
+      temporaryPath = temporary.c_str();
+    }
+  }
+  if (descriptor < 0) {
+    return false;
+  }
+  if (!FillFile(descriptor, bytes, count) || close(descriptor) != 0) {
+    const int reason = errno;
+    const BlockedSignals blocked(ending);
+    unlink(temporary.c_str());
+    temporaryPath = nullptr;
+    errno = reason;
+    return false;
+  }
+  return PlaceTemporary(temporary, path, replace, ending);
+}
+
+// The anonymous file gets a name only at the end: linked under path at once, or,
+// to replace, under a temporary name that then takes path's place in one step.
+bool LinkAnonymous(const std::string& self, const std::string& folder, const char* path, bool replace,
+                   const sigset_t& ending) {
+  if (!replace) {
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+  }
+  std::string temporary;
+  for (unsigned attempt = 0;; ++attempt) {
+    temporary = folder + "/.tessarine-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    const BlockedSignals blocked(ending);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporaryPath = temporary.c_str();
+      break;
+    }
+    if (errno != EEXIST) {
+      return false;
+    }
+  }
+  return PlaceTemporary(temporary, path, replace, ending);
+}
 
 }  // namespace
 
@@ -160,79 +324,68 @@ void PrepareStandardStreams() {}
 
 const char* PlatformLineBreak() { return "\n"; }
 
-TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretText& answer, std::size_t maximum) {
-  answer.Clear();
-  termios modes;
-  if (tcgetattr(terminal, &modes) != 0) {
-    return TerminalAnswer::Failed;
-  }
-  const termios quietModes = [&modes] {
-    termios quiet = modes;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-    return quiet;
-  }();
+bool IsTerminal(int descriptor) { return isatty(descriptor) == 1; }
 
-  echoTerminal = terminal;
-  echoRestoreModes = modes;
-  echoQuietModes = quietModes;
-  echoPrompt = prompt;
-  echoPromptLength = std::strlen(prompt);
-  RestoringSignalHandlers handlers;
-  restoredForStop = 0;
-  echoIsOff = 1;
-  // Asked from the background, the change stops the process until it is in the
-  // foreground (SIGTTOU), and is then made again.
-  while (tcsetattr(terminal, TCSAFLUSH, &quietModes) != 0) {
-    if (errno != EINTR) {
-      echoIsOff = 0;
+const char* EndOfTextKeys() { return "Ctrl+D"; }
+
+TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretText& answer, std::size_t maximum) {
+  const sigset_t questionSignals = QuestionSignalSet();
+  for (;;) {
+    answer.Clear();
+    termios modes;
+    if (tcgetattr(terminal, &modes) != 0) {
       return TerminalAnswer::Failed;
     }
-  }
-  WriteDescriptor(terminal, prompt, std::strlen(prompt));
+    termios quietModes = modes;
+    quietModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    // Before the handlers: asked from the background, the change stops the process
+    // (SIGTTOU) until it is in the foreground, and is then made.
+    while (tcsetattr(terminal, TCSAFLUSH, &quietModes) != 0) {
+      if (errno != EINTR) {
+        return TerminalAnswer::Failed;
+      }
+    }
 
-  TerminalAnswer result = TerminalAnswer::Answered;
-  char byte = 0;
-  for (;;) {
-    const long got = ReadDescriptor(terminal, &byte, 1);
-    if (got < 0) {
-      result = TerminalAnswer::Failed;
-      break;
+    LineResult line = LineResult::Read;
+    {
+      const BlockedSignals blocked(questionSignals);
+      {
+        const SignalHandlers handlers(questionSignals, RecordSignal);
+        WriteDescriptor(terminal, prompt, std::strlen(prompt));
+        line = ReadQuietLine(terminal, blocked.Previous(), answer, maximum);
+        // The Enter key was not echoed either.
+        WriteDescriptor(terminal, "\n", 1);
+        // First the terminal, with every signal held back, so that nothing can cut
+        // the restore short or stop it from the background; the flush drops what was
+        // typed of a line that a signal cut off.
+        tcsetattr(terminal, TCSAFLUSH, &modes);
+      }
+      // The earlier handlers are back: what comes when the signals are let through
+      // takes its own course.
     }
-    if (got == 0 || byte == '\n') {
-      break;
+    if (line == LineResult::Interrupted) {
+      SendRecordedSignals();
+      continue;  // still here (continued, or the stop was discarded): ask again
     }
-    if (result != TerminalAnswer::Answered) {
-      continue;  // the rest of a refused line is read and dropped
+    switch (line) {
+      case LineResult::Read:
+        if (answer.Size() != 0 && answer.Data()[answer.Size() - 1] == '\r') {
+          answer.Truncate(answer.Size() - 1);
+        }
+        return TerminalAnswer::Answered;
+      case LineResult::TooLong:
+        answer.Clear();
+        return TerminalAnswer::TooLong;
+      case LineResult::OutOfMemory:
+        answer.Clear();
+        return TerminalAnswer::OutOfMemory;
+      case LineResult::Interrupted:
+      case LineResult::Failed:
+        break;
     }
-    if (answer.Size() == maximum) {
-      result = TerminalAnswer::TooLong;
-    } else if (!answer.Append(byte)) {
-      result = TerminalAnswer::OutOfMemory;
-    }
-  }
-  SecureZero(&byte, sizeof byte);
-
-  // No stop may come between the restore and the end of the question, or the
-  // continue would turn the echo off again.
-  sigset_t stopping;
-  sigset_t previousMask;
-  sigemptyset(&stopping);
-  for (const int signalNumber : StoppingSignals) {
-    sigaddset(&stopping, signalNumber);
-  }
-  sigaddset(&stopping, SIGCONT);
-  sigprocmask(SIG_BLOCK, &stopping, &previousMask);
-  tcsetattr(terminal, TCSAFLUSH, &modes);
-  echoIsOff = 0;
-  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-  // The Enter key was not echoed either.
-  WriteDescriptor(terminal, "\n", 1);
-  if (result != TerminalAnswer::Answered) {
     answer.Clear();
-  } else if (answer.Size() != 0 && answer.Data()[answer.Size() - 1] == '\r') {
-    answer.Truncate(answer.Size() - 1);
+    return TerminalAnswer::Failed;
   }
-  return result;
 }
 
 TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t maximum) {
@@ -245,5 +398,63 @@ TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t
   close(terminal);
   return result;
 }
+
+Confirmation ConfirmOnTerminal(const char* question) {
+  const int terminal = open(TerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) {
+    return Confirmation::NoTerminal;
+  }
+  WriteDescriptor(terminal, question, std::strlen(question));
+  char first = 0;
+  char byte = 0;
+  bool any = false;
+  while (ReadDescriptor(terminal, &byte, 1) == 1 && byte != '\n') {
+    if (!any) {
+      first = byte;
+      any = true;
+    }
+  }
+  close(terminal);
+  return first == 'y' || first == 'Y' ? Confirmation::Yes : Confirmation::No;
+}
+
+bool PathExists(const char* path) {
+  struct stat status;
+  return lstat(path, &status) == 0;
+}
+
+bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace) {
+  const std::string folder = FolderOf(path);
+  const sigset_t ending = EndingSignalSet();
+  const SignalHandlers handlers(ending, RemoveTemporaryAndEnd);
+  if (!namedOutputFilesOnly) {
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, OwnerOnly);
+    // The file is linked by its name under /proc, which a bare chroot may lack.
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    if (descriptor >= 0 && access(self.c_str(), F_OK) == 0) {
+      if (!FillFile(descriptor, bytes, count) || !LinkAnonymous(self, folder, path, replace, ending)) {
+        return Abandon(descriptor);
+      }
+      close(descriptor);
+      SyncFolder(folder);
+      return true;
+    }
+    if (descriptor >= 0) {
+      close(descriptor);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      // Anything but a filesystem (or a kernel) without anonymous files is an answer.
+      return false;
+    }
+  }
+  if (!WriteNamed(folder, path, bytes, count, replace, ending)) {
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+ScopedNamedOutputFiles::ScopedNamedOutputFiles() : previous_(namedOutputFilesOnly) { namedOutputFilesOnly = true; }
+
+ScopedNamedOutputFiles::~ScopedNamedOutputFiles() { namedOutputFilesOnly = previous_; }
 
 }  // namespace tessarine::cli

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "cli/cli_platform.h"
 #include "cli/console_windows.h"
@@ -16,10 +18,31 @@ namespace {
 
 // The largest count handed to one _read or _write.
 constexpr std::size_t TransferMaximum = INT_MAX;
+constexpr int TemporaryTries = 100;
 
 void WriteConsoleText(HANDLE console, const char* text) { WriteUtf8ToConsole(console, text, std::strlen(text)); }
 
 HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+
+HANDLE OpenConsole(const char* name) {
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                     nullptr);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/:");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+bool Abandon(int descriptor, const std::string& temporary) {
+  const int reason = errno;
+  if (descriptor >= 0) {
+    _close(descriptor);
+  }
+  _unlink(temporary.c_str());
+  errno = reason;
+  return false;
+}
 
 }  // namespace
 
@@ -63,15 +86,19 @@ void PrepareStandardStreams() {
 
 const char* PlatformLineBreak() { return "\r\n"; }
 
+// _isatty holds the NUL device for a terminal too; only a console has a mode.
+bool IsTerminal(int descriptor) { return IsConsoleHandle(HandleOf(descriptor)); }
+
+// The console ends a typed text at a line that holds Ctrl+Z alone.
+const char* EndOfTextKeys() { return "Ctrl+Z, then Enter"; }
+
 TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t maximum) {
   answer.Clear();
-  HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
+  HANDLE input = OpenConsole("CONIN$");
   if (input == INVALID_HANDLE_VALUE) {
     return TerminalAnswer::NoTerminal;
   }
-  HANDLE output = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  HANDLE output = OpenConsole("CONOUT$");
   DWORD modes = 0;
   if (output == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &modes) ||
       !SetConsoleMode(input, (modes & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT |
@@ -127,6 +154,72 @@ TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t
     answer.Clear();
   }
   return result;
+}
+
+Confirmation ConfirmOnTerminal(const char* question) {
+  HANDLE input = OpenConsole("CONIN$");
+  if (input == INVALID_HANDLE_VALUE) {
+    return Confirmation::NoTerminal;
+  }
+  HANDLE output = OpenConsole("CONOUT$");
+  if (output != INVALID_HANDLE_VALUE) {
+    WriteConsoleText(output, question);
+    CloseHandle(output);
+  }
+  char first = 0;
+  bool any = false;
+  Utf16Decoding decoding;
+  char bytes[Utf16UnitUtf8Maximum] = {};
+  bool lineEnded = false;
+  while (!lineEnded) {
+    std::size_t count = 0;
+    const ConsoleUnit unit = ReadConsoleUnit(input, decoding, bytes, &count);
+    lineEnded = unit != ConsoleUnit::Read;
+    for (std::size_t index = 0; index < count && !lineEnded; ++index) {
+      lineEnded = bytes[index] == '\n';
+      if (!any) {
+        first = bytes[index];
+        any = true;
+      }
+    }
+  }
+  CloseHandle(input);
+  return first == 'y' || first == 'Y' ? Confirmation::Yes : Confirmation::No;
+}
+
+bool PathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// The result is written under a temporary name beside path, which then takes path's
+// place in one step.
+bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace) {
+  const std::string directory = DirectoryOf(path);
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < TemporaryTries && descriptor < 0; ++attempt) {
+    temporary = directory + ".tessarine-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) +
+                ".tmp";
+    descriptor = _open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                       _S_IREAD | _S_IWRITE);
+    if (descriptor < 0 && errno != EEXIST) {
+      return false;
+    }
+  }
+  if (descriptor < 0) {
+    return false;
+  }
+  if (!WriteDescriptor(descriptor, bytes, count) || _commit(descriptor) != 0) {
+    return Abandon(descriptor, temporary);
+  }
+  if (_close(descriptor) != 0) {
+    return Abandon(-1, temporary);
+  }
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (!MoveFileExA(temporary.c_str(), path, flags)) {
+    const DWORD reason = GetLastError();
+    errno = reason == ERROR_ALREADY_EXISTS || reason == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+    return Abandon(-1, temporary);
+  }
+  return true;
 }
 
 }  // namespace tessarine::cli

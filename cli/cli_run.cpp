@@ -6,17 +6,19 @@
 
 #include "app/commands.h"
 #include "app/input_checks.h"
+#include "app/sample_credentials.h"
 #include "armor/radix64_alphabet.h"
 #include "cli/arguments.h"
 #include "cli/cli_dialog.h"
+#include "cli/cli_platform.h"
 #include "cli/credentials.h"
 #include "cli/exit_codes.h"
 #include "cli/line_breaks.h"
 #include "cli/message_fold.h"
-#include "cli/output_file.h"
 #include "cli/pasted_block.h"
 #include "cli/secret_text.h"
-#include "cli/terminal_text.h"
+#include "cli/terminal_rendering.h"
+#include "cli/version_text.h"
 #include "resources/dialog_template.h"
 #include "runtime/text_encoding.h"
 
@@ -53,17 +55,20 @@ constexpr char HelpText[] =
     "  -o, --output FILE     write the result to FILE, for its owner's eyes only,\n"
     "                        whole or not at all: a failed run leaves FILE as it\n"
     "                        was; \"-\" is standard output\n"
+    "  -f, --force           let -o replace an existing FILE; without it the\n"
+    "                        program asks at a terminal and refuses elsewhere\n"
     "  --crlf                write CR LF line breaks\n"
     "  --raw                 decrypt: write the opened bytes exactly as sealed\n"
     "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the version and exit\n"
+    "  -V, --version         show the version, its commit and engines, and exit\n"
     "\n"
     "The text is sealed with CR LF line breaks, as the window seals it. Both\n"
     "commands write the platform's line breaks (LF on Linux, CR LF on Windows)\n"
     "unless --crlf is given; every Tessarine opens an armored text with either.\n"
     "Decrypt writes UTF-8: a text sealed in an 8-bit Windows code page is read as\n"
-    "Windows-1252. With --raw it writes the bytes as they were sealed, CR LF\n"
-    "included.\n"
+    "Windows-1252. At a terminal its control characters are shown as ^[ or M-^[\n"
+    "rather than obeyed, and a final line break is added. With --raw it writes\n"
+    "the bytes as they were sealed, CR LF included, wherever they go.\n"
     "\n"
     "Exit status:\n"
     "  0  done\n"
@@ -77,8 +82,6 @@ constexpr char HelpText[] =
     "Example:\n"
     "  printf 'hello\\n' | tessarine-cli encrypt --password-file pw --passcode-file pc -o block.txt\n"
     "  tessarine-cli decrypt --password-file pw --passcode-file pc block.txt\n";
-
-constexpr char VersionText[] = "tessarine-cli " TESSARINE_VERSION "\n";
 
 constexpr char NoArmoredTextMessage[] =
     "no armored text found: no line of the input is the dashed rule line that begins one";
@@ -96,7 +99,7 @@ class CliRun {
 
   int Run() {
     const bool encrypt = options_.action == CliAction::Encrypt;
-    if (!OpenInput()) {
+    if (!MayWriteOutput() || !OpenInput()) {
       return exitCode_;
     }
     // At a terminal the credentials are asked first and the text is typed last, once
@@ -120,7 +123,11 @@ class CliRun {
                                                                  : FoldMessage(resultBox.Data()));
       return ExitCodeOf(result);
     }
-    return encrypt ? WriteArmoredText() : WriteOpenedText();
+    if (encrypt) {
+      WarnOfSampleCredentials();
+      return WriteArmoredText();
+    }
+    return WriteOpenedText();
   }
 
  private:
@@ -133,6 +140,42 @@ class CliRun {
       return Fail(ExitBadInput, "cannot open " + inputName_ + ": " + reason);
     }
     return true;
+  }
+
+  // An existing FILE is replaced only with --force or when the user says so at the
+  // terminal, asked before anything else; elsewhere the run is refused at once.
+  bool MayWriteOutput() {
+    const std::string& path = options_.outputPath;
+    replaceOutput_ = options_.force;
+    if (path.empty() || options_.force || !PathExists(path.c_str())) {
+      return true;
+    }
+    if (IsTerminal(streams_.input)) {
+      const std::string question = std::string(ProgramName) + ": replace the existing file '" + path + "'? [y/N] ";
+      switch (ConfirmOnTerminal(question.c_str())) {
+        case Confirmation::Yes:
+          replaceOutput_ = true;
+          return true;
+        case Confirmation::No:
+          return Fail(ExitBadInput, "'" + path + "' was not replaced: nothing was written");
+        case Confirmation::NoTerminal:
+          break;
+      }
+    }
+    return Fail(ExitBadInput, ExistsMessage());
+  }
+
+  std::string ExistsMessage() const {
+    return "'" + options_.outputPath + "' exists already: give --force to replace it, or another -o FILE";
+  }
+
+  // The block is the same as under any other credentials; only the user is told.
+  void WarnOfSampleCredentials() {
+    const SecretText& password = *dialog_.Box(ID_PASSWORD);
+    const SecretText& passCode = *dialog_.Box(ID_PASSCODE);
+    if (UsesSampleCredentials(password.Data(), password.Size(), passCode.Data(), passCode.Size())) {
+      Error(SampleCredentialsWarning);
+    }
   }
 
   bool SayWhatIsAwaited(bool encrypt) {
@@ -242,13 +285,27 @@ class CliRun {
     if (options_.raw) {
       return Write(opened.Data(), opened.Size());
     }
-    LineBreakConversion conversion{options_.crlf ? "\r\n" : PlatformLineBreak(), {}, true};
+    const char* lineBreak = options_.crlf ? "\r\n" : PlatformLineBreak();
+    LineBreakConversion conversion{lineBreak, {}, true};
     ShowAsUtf8(opened.Data(), ConvertLineBreaks, &conversion);
     if (!conversion.complete) {
       OutOfMemory();
       return exitCode_;
     }
-    return Write(conversion.converted.Data(), conversion.converted.Size());
+    const SecretText& converted = conversion.converted;
+    if (!options_.outputPath.empty() || !IsTerminal(streams_.output)) {
+      return Write(converted.Data(), converted.Size());
+    }
+    // At a terminal the text is shown, not obeyed, and the shell's prompt that
+    // follows starts on a line of its own.
+    SecretText shown;
+    const bool endsLine = converted.Size() != 0 && converted.Data()[converted.Size() - 1] == '\n';
+    if (!AppendForTerminal(converted.Data(), converted.Size(), shown) ||
+        (!endsLine && !shown.Append(lineBreak, std::strlen(lineBreak)))) {
+      OutOfMemory();
+      return exitCode_;
+    }
+    return Write(shown.Data(), shown.Size());
   }
 
   struct LineBreakConversion {
@@ -265,8 +322,14 @@ class CliRun {
   int Write(const char* bytes, std::size_t count) {
     const std::string& path = options_.outputPath;
     const bool written =
-        path.empty() ? WriteDescriptor(streams_.output, bytes, count) : WriteWholeFile(path.c_str(), bytes, count);
+        path.empty() ? WriteDescriptor(streams_.output, bytes, count)
+                     : WriteWholeFile(path.c_str(), bytes, count, replaceOutput_);
     if (!written) {
+      if (!path.empty() && errno == EEXIST) {
+        // It appeared while the run went on.
+        Fail(ExitBadInput, ExistsMessage());
+        return exitCode_;
+      }
       const char* reason = std::strerror(errno);
       Fail(ExitBadInput, (path.empty() ? std::string("cannot write the result: ")
                                        : "cannot write the result to '" + path + "': ") +
@@ -297,6 +360,7 @@ class CliRun {
   bool ruleLineFound_ = false;
   int inputDescriptor_ = -1;
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
+  bool replaceOutput_ = false;  // -o FILE may replace an existing FILE
   std::string inputName_;
   int exitCode_ = ExitDone;
 };
@@ -332,8 +396,10 @@ int RunCli(int argc, const char* const argv[], const CliStreams& streams) {
   switch (parsed.options.action) {
     case CliAction::ShowHelp:
       return WriteDescriptor(streams.output, HelpText, sizeof HelpText - 1) ? ExitDone : ExitBadInput;
-    case CliAction::ShowVersion:
-      return WriteDescriptor(streams.output, VersionText, sizeof VersionText - 1) ? ExitDone : ExitBadInput;
+    case CliAction::ShowVersion: {
+      const std::string version = VersionText();
+      return WriteDescriptor(streams.output, version.data(), version.size()) ? ExitDone : ExitBadInput;
+    }
     case CliAction::Encrypt:
     case CliAction::Decrypt:
       break;

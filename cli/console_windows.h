@@ -1,6 +1,7 @@
 // The Windows console in UTF-8: what is typed there arrives as UTF-16 and becomes
 // UTF-8, what is written there goes out as UTF-16, so that a console shows and
 // takes every character as a Linux terminal does. Files and pipes keep their bytes.
+// The Windows platform file's own helper (cli/cli_platform.h is the contract).
 #pragma once
 
 #include <windows.h>

@@ -38,6 +38,12 @@ if(TESSARINE_PLATFORM STREQUAL "linux")
     install(FILES ${TESSARINE_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessarine COMPONENT window)
   endif()
 
+  # The command-line program's bash completion, found by bash-completion on demand.
+  if(TARGET tessarine-cli)
+    install(FILES ${TESSARINE_PACKAGING_DIR}/tessarine-cli.bash-completion
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tessarine-cli COMPONENT cli)
+  endif()
+
   # Debian wants manual pages and changelogs compressed, reproducibly (-n: no name,
   # no time stamp).
   find_program(TESSARINE_GZIP gzip REQUIRED)

@@ -27,7 +27,10 @@ TEST(Arguments, CommandFileAndCredentialSources) {
   EXPECT_EQ(parsed.options.passCode.descriptor, 5);
   EXPECT_TRUE(parsed.options.crlf);
   EXPECT_FALSE(parsed.options.raw);
+  EXPECT_FALSE(parsed.options.force);
   EXPECT_TRUE(Parse({"decrypt", "--raw"}).options.raw);
+  EXPECT_TRUE(Parse({"decrypt", "-o", "out.txt", "--force"}).options.force);
+  EXPECT_TRUE(Parse({"encrypt", "-f", "-o", "out.txt"}).options.force);
 }
 
 TEST(Arguments, DefaultsAreStandardInputAndTheTerminal) {
@@ -122,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsageErrors, ::testing::Values(
     UsageCase{"--crlf with a value", {"decrypt", "--crlf=yes"}, "'--crlf' takes no value", nullptr},
     UsageCase{"--raw with encrypt", {"encrypt", "--raw"}, "'--raw' belongs to decrypt", nullptr},
     UsageCase{"--raw with a value", {"decrypt", "--raw=1"}, "'--raw' takes no value", nullptr},
+    UsageCase{"--force with a value", {"decrypt", "--force=yes"}, "'--force' takes no value", nullptr},
     UsageCase{"-o without a file", {"encrypt", "-o"}, "'-o' needs a file name", nullptr},
     UsageCase{"--output with an empty name", {"encrypt", "--output="}, "'--output' needs a file name", nullptr},
     UsageCase{"two outputs", {"encrypt", "-o", "a.txt", "--output", "b.txt"}, "output is given twice", nullptr},

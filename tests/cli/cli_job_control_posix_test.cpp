@@ -1,6 +1,7 @@
 // The credential questions under a shell with job control, on a pseudo-terminal: the
 // program is stopped (Ctrl+Z, or a read from the background) and continued (fg) at
-// every question, and what is typed afterwards is never shown on the terminal.
+// every question, and what is typed afterwards is never shown on the terminal; and as
+// a session's own command, where a stop never comes.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +13,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,39 +29,74 @@ constexpr const char* Questions[] = {"Password again: ", "PassCode again: ", "Pa
 constexpr char Password[] = "Qzx7Vb82mLw";
 constexpr char PassCode[] = "Zr8w";
 
-// An interactive bash whose controlling terminal is the slave side of a pseudo-terminal;
-// this side types and reads everything the terminal shows.
-class ShellOnTerminal {
+// An interactive bash, or another command, that leads a session whose controlling
+// terminal is the slave side of a pseudo-terminal; this side types and reads
+// everything the terminal shows.
+class SessionOnTerminal {
  public:
   bool Start(const std::string& directory) {
+    return Start(directory, {"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"}, false);
+  }
+
+  // Runs the command as the session's leader, with the pseudo-terminal as its
+  // controlling terminal and its standard streams (standard input from the file
+  // "text" in directory when textFromFile).
+  bool Start(const std::string& directory, std::vector<std::string> command, bool textFromFile) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return false;
     const std::string slaveName = ptsname(master_);
+    slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     shell_ = fork();
     if (shell_ == 0) {
       setsid();
       const int slave = open(slaveName.c_str(), O_RDWR);
       if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
-      dup2(slave, 0);
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      const int input = textFromFile ? open("text", O_RDONLY) : slave;
+      if (input < 0) _exit(126);
+      dup2(input, 0);
       dup2(slave, 1);
       dup2(slave, 2);
       close(slave);
       close(master_);
-      if (chdir(directory.c_str()) != 0) _exit(126);
+      close(slave_);
       setenv("PS1", ShellPrompt, 1);
       setenv("TERM", "dumb", 1);
-      execl("/bin/bash", "bash", "--norc", "--noprofile", "--noediting", "-i", static_cast<char*>(nullptr));
+      execv(argv[0], argv.data());
       _exit(127);
     }
-    return shell_ > 0;
+    return shell_ > 0 && slave_ >= 0;
   }
 
-  ~ShellOnTerminal() {
+  // Whether the terminal echoes what is typed now.
+  bool Echoes() const {
+    termios modes;
+    return tcgetattr(slave_, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+  }
+
+  // The exit status of the session's leader once it has ended, -1 after 20 s.
+  int WaitForExit() {
+    for (int wait = 0; wait < 400; ++wait) {
+      int status = 0;
+      if (waitpid(shell_, &status, WNOHANG) == shell_) {
+        shell_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      Read(50);
+    }
+    return -1;
+  }
+
+  ~SessionOnTerminal() {
     if (shell_ > 0) {
       kill(shell_, SIGKILL);
       waitpid(shell_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
   }
 
   void Type(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
@@ -106,6 +144,7 @@ class ShellOnTerminal {
   }
 
   int master_ = -1;
+  int slave_ = -1;  // held open to look at the terminal's modes
   pid_t shell_ = -1;
   std::string shown_;
 };
@@ -114,7 +153,7 @@ class ShellOnTerminal {
 // continuing the program there: Ctrl+Z and fg, or (backgroundFirst) Ctrl+Z, bg, the
 // stop of its read from the background, and fg. Returns false when something did not
 // show up.
-::testing::AssertionResult AnswerEveryQuestionAfterAStop(ShellOnTerminal& shell, const std::string& command,
+::testing::AssertionResult AnswerEveryQuestionAfterAStop(SessionOnTerminal& shell, const std::string& command,
                                                          bool backgroundFirst, int& questions) {
   std::size_t cursor = shell.End();
   shell.Type(command + "\n");
@@ -162,7 +201,7 @@ TEST(JobControl, StopsAndContinuesAtEveryQuestionAndNeverShowsTheCredentials) {
   if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no /bin/bash";
   test::TemporaryDirectory directory;
   directory.Write("text", "Meet at the north gate.\n");
-  ShellOnTerminal shell;
+  SessionOnTerminal shell;
   const std::string textPath = directory.Path("text");
   ASSERT_TRUE(shell.Start(textPath.substr(0, textPath.size() - 5)));
   ASSERT_NE(shell.WaitFor(ShellPrompt, 0), std::string::npos) << shell.Shown();
@@ -190,6 +229,41 @@ TEST(JobControl, StopsAndContinuesAtEveryQuestionAndNeverShowsTheCredentials) {
   EXPECT_NE(shown.find("decrypt=0"), std::string::npos) << shown;
   EXPECT_EQ(shown.find(Password), std::string::npos) << "the Password was shown: " << shown;
   EXPECT_EQ(shown.find(PassCode), std::string::npos) << "the PassCode was shown: " << shown;
+}
+
+// The program as a session's own command (tmux new-session, ssh -t, script -c): its
+// process group is orphaned, so the kernel discards the stop of Ctrl+Z and no
+// continue ever comes. The question is asked again at once with the echo off, and
+// what is typed next is never shown.
+TEST(JobControl, AsTheSessionsOwnCommandCtrlZAsksAgainWithTheEchoOff) {
+  test::TemporaryDirectory directory;
+  directory.Write("text", "Meet at the south gate.\n");
+  const std::string passCodeFile = directory.Write("pc", std::string(PassCode) + "\n");
+  const std::string textPath = directory.Path("text");
+  SessionOnTerminal session;
+  ASSERT_TRUE(session.Start(textPath.substr(0, textPath.size() - 5),
+                            {TESSARINE_CLI_PROGRAM, "encrypt", "--passcode-file", passCodeFile, "-o", "block"}, true));
+  std::size_t cursor = 0;
+  for (const char* question : {"Password: ", "Password again: "}) {
+    SCOPED_TRACE(question);
+    const std::size_t asked = session.WaitFor(question, cursor);
+    ASSERT_NE(asked, std::string::npos) << session.Shown();
+    session.Type("\x1a");
+    const std::size_t again = session.WaitFor(question, asked + 1);
+    ASSERT_NE(again, std::string::npos) << "not asked again after Ctrl+Z: " << session.Shown();
+    EXPECT_FALSE(session.Echoes()) << "the echo came back on";
+    cursor = again + std::strlen(question);
+    session.Type(std::string(Password) + "\n");
+  }
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Shown();
+  EXPECT_EQ(session.Shown().find(Password), std::string::npos) << "the Password was shown: " << session.Shown();
+
+  test::ProgramRun opening;
+  opening.arguments = {"decrypt", "--password-fd", "3", "--passcode-fd", "3", directory.Path("block")};
+  opening.descriptors = {{3, std::string(Password) + "\n" + PassCode + "\n"}};
+  const test::ProgramResult opened = test::RunProgram(opening);
+  EXPECT_EQ(opened.exitCode, 0) << opened.error;
+  EXPECT_EQ(opened.output, "Meet at the south gate.\n");
 }
 
 }  // namespace

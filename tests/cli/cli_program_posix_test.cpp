@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "app/sample_credentials.h"
 #include "armor/radix64_alphabet.h"
+#include "crypto/engine_choice.h"
 #include "resources/dialog_template.h"
 #include "tests/cli/program_runner.h"
 #include "tests/support/memory_dialog.h"
@@ -493,11 +497,36 @@ TEST_F(Program, HelpAndVersion) {
     EXPECT_NE(shown.output.find(named), std::string::npos) << named;
   }
 
+  // The commit as git itself tells it, for a build from a checkout.
+  std::string commitLine;
+  const std::string source = TESSARINE_SOURCE_DIR;
+  if (std::filesystem::exists(source + "/.git")) {
+    FILE* git = popen(("git -C '" + source + "' rev-parse HEAD").c_str(), "r");
+    ASSERT_NE(git, nullptr);
+    char commit[64] = {};
+    ASSERT_NE(fgets(commit, sizeof commit, git), nullptr);
+    pclose(git);
+    commitLine = std::string("built from commit ") + commit;
+  }
   ProgramRun version;
   version.arguments = {"--version"};
   const ProgramResult versionShown = Run(version);
   EXPECT_EQ(versionShown.exitCode, 0);
-  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n");
+  const CryptoEngineNames engines = ActiveCryptoEngineNames();
+  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n" + commitLine + "engines: SHA-256 " +
+                                     engines.sha256 + ", AES " + engines.aes + "\n");
+
+  // The engines that run, not those the processor offers.
+  const char* const chosen = std::getenv(CryptoEngineVariable);
+  const std::string previous = chosen != nullptr ? chosen : "";
+  setenv(CryptoEngineVariable, CryptoEnginePortableValue, 1);
+  const ProgramResult portable = Run(version);
+  if (chosen != nullptr) {
+    setenv(CryptoEngineVariable, previous.c_str(), 1);
+  } else {
+    unsetenv(CryptoEngineVariable);
+  }
+  EXPECT_NE(portable.output.find("\nengines: SHA-256 portable, AES portable\n"), std::string::npos) << portable.output;
 }
 
 TEST_F(Program, AsksOnTheTerminalWithEchoOffAndEachCredentialTwiceForEncrypt) {
@@ -695,7 +724,9 @@ TEST_F(OutputFile, ReplacesAnEarlierFileInOneStep) {
   ASSERT_GE(earlier, 0);
   const std::vector<std::string> before = Listing(outputs_.Path(""));
 
-  const ProgramResult sealed = Run(WithOutput(Command("encrypt", "the new content\n"), output_));
+  ProgramRun sealing = WithOutput(Command("encrypt", "the new content\n"), output_);
+  sealing.arguments.push_back("--force");
+  const ProgramResult sealed = Run(sealing);
   ASSERT_EQ(sealed.exitCode, 0) << sealed.error;
   ExpectArmoredText(test::ReadWholeFile(output_));
   EXPECT_EQ(StatOf(output_).st_mode & 07777, 0600u);
@@ -726,7 +757,9 @@ TEST_F(OutputFile, AFailedOrRefusedRunLeavesNoFileAndAnEarlierOneAsItWas) {
       std::filesystem::remove(output_);
       if (earlierFile) outputs_.Write("result.txt", "the earlier content\n");
       const std::vector<std::string> before = Listing(outputs_.Path(""));
-      const ProgramResult result = Run(c.run);
+      ProgramRun run = c.run;
+      run.arguments.push_back("--force");
+      const ProgramResult result = Run(run);
       EXPECT_EQ(result.exitCode, c.exitCode) << result.error;
       EXPECT_EQ(result.output, "");
       EXPECT_EQ(Listing(outputs_.Path("")), before);
@@ -740,6 +773,130 @@ TEST_F(OutputFile, AFailedOrRefusedRunLeavesNoFileAndAnEarlierOneAsItWas) {
   const ProgramResult unwritable = Run(WithOutput(Command("encrypt", "text\n"), missingDirectory));
   EXPECT_EQ(unwritable.error,
             "tessarine-cli: cannot write the result to '" + missingDirectory + "': No such file or directory\n");
+}
+
+// An existing FILE is replaced only when the user says so: with --force, or with a
+// yes at the terminal, asked before anything else; elsewhere the run is refused.
+TEST_F(OutputFile, AnExistingFileIsReplacedOnlyWithForceOrAYesAtTheTerminal) {
+  const std::string question = "tessarine-cli: replace the existing file '" + output_ + "'? [y/N] ";
+  const std::string refused =
+      "tessarine-cli: '" + output_ + "' exists already: give --force to replace it, or another -o FILE";
+  const std::string declined = "tessarine-cli: '" + output_ + "' was not replaced: nothing was written";
+  const std::string awaitText = "Type the text to seal, then Ctrl+D";
+  const struct {
+    const char* what;
+    bool force;
+    bool atTerminal;
+    const char* answer;  // to the question; nullptr: not asked
+    bool replaced;
+    std::string message;
+  } cases[] = {
+      {"elsewhere", false, false, nullptr, false, refused},
+      {"elsewhere, with --force", true, false, nullptr, true, ""},
+      {"at the terminal, answered no", false, true, "n", false, declined},
+      {"at the terminal, answered with Enter alone", false, true, "", false, declined},
+      {"at the terminal, answered yes", false, true, "yes", true, ""},
+      {"at the terminal, with --force", true, true, nullptr, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    outputs_.Write("result.txt", "the earlier content\n");
+    ProgramRun run = WithOutput(Command("encrypt", "the new content\n"), output_);
+    if (c.force) run.arguments.push_back("--force");
+    run.textOnTerminal = c.atTerminal;
+    if (c.answer != nullptr) run.terminalAnswers.emplace_back(question, c.answer);
+    if (c.atTerminal && c.replaced) run.terminalAnswers.emplace_back(awaitText, "the new content\n\x04");
+    const ProgramResult result = Run(run);
+    EXPECT_EQ(result.exitCode, c.replaced ? 0 : 2) << result.error << result.terminal;
+    const std::string& said = c.atTerminal ? result.terminal : result.error;
+    for (const std::string* message : {&refused, &declined}) {
+      EXPECT_EQ(said.find(*message) != std::string::npos, *message == c.message) << said;
+    }
+    EXPECT_EQ(result.terminal.find("replace the existing file") != std::string::npos, c.answer != nullptr)
+        << result.terminal;
+    const std::string content = test::ReadWholeFile(output_);
+    if (c.replaced) {
+      ExpectArmoredText(content);
+    } else {
+      EXPECT_EQ(content, "the earlier content\n");
+      EXPECT_EQ(result.terminal.find(awaitText), std::string::npos) << "nothing is read after the refusal";
+    }
+    EXPECT_EQ(Listing(outputs_.Path("")), std::vector<std::string>{"result.txt"});
+  }
+
+  // No question when there is nothing to replace.
+  std::filesystem::remove(output_);
+  ProgramRun fresh = WithOutput(Command("encrypt", "text\n"), output_);
+  fresh.textOnTerminal = true;
+  fresh.terminalAnswers = {{awaitText, "text\n\x04"}};
+  const ProgramResult written = Run(fresh);
+  EXPECT_EQ(written.exitCode, 0) << written.terminal;
+  EXPECT_EQ(written.terminal.find("replace"), std::string::npos) << written.terminal;
+}
+
+TEST_F(OutputFile, TakesAnyNameThatFitsTheFolder) {
+  const std::string name(250, 'n');
+  const std::string path = outputs_.Path(name);
+  for (const char* force : {"", "--force"}) {
+    SCOPED_TRACE(*force == '\0' ? "a new file" : "over an earlier one");
+    ProgramRun run = WithOutput(Command("encrypt", "a long name\n"), path);
+    if (*force != '\0') run.arguments.push_back(force);
+    const ProgramResult result = Run(run);
+    EXPECT_EQ(result.exitCode, 0) << result.error;
+    ExpectArmoredText(test::ReadWholeFile(path));
+    EXPECT_EQ(Listing(outputs_.Path("")), std::vector<std::string>{name});
+  }
+}
+
+// A sealed escape sequence is shown at a terminal, not obeyed: no new title, no
+// cleared screen, and the shell's prompt after it starts on a line of its own.
+// Files, pipes and --raw keep the bytes as sealed.
+TEST_F(Program, AtATerminalTheOpenedTextIsShownNotObeyedAndEndsItsLine) {
+  const std::string text = "Title\x1b]0;owned\x07 then \x1b[2J\xc2\x9b" "31m caf\xc3\xa9\tdone\x7f";
+  const std::string armored = Encrypt(text);
+
+  ProgramRun atTerminal = Command("decrypt", armored);
+  atTerminal.outputOnTerminal = true;
+  const ProgramResult shown = Run(atTerminal);
+  EXPECT_EQ(shown.exitCode, 0) << shown.error;
+  // The terminal turns the final LF into CR LF on its way to the screen.
+  EXPECT_EQ(shown.terminal, "Title^[]0;owned^G then ^[[2JM-^[31m caf\xc3\xa9\tdone^?\r\n");
+
+  ProgramRun lines = Command("decrypt", Encrypt("one\ntwo\n"));
+  lines.outputOnTerminal = true;
+  EXPECT_EQ(Run(lines).terminal, "one\r\ntwo\r\n") << "a text that ends its line gets no second one";
+
+  EXPECT_EQ(Run(Command("decrypt", armored)).output, text);
+  ProgramRun raw = Command("decrypt", armored);
+  raw.arguments.push_back("--raw");
+  raw.outputOnTerminal = true;
+  EXPECT_EQ(Run(raw).terminal, text);
+  const std::string file = files_.Path("opened.txt");
+  ProgramRun toFile = Command("decrypt", armored);
+  toFile.arguments.insert(toFile.arguments.end(), {"-o", file});
+  toFile.outputOnTerminal = true;
+  EXPECT_EQ(Run(toFile).exitCode, 0);
+  EXPECT_EQ(test::ReadWholeFile(file), text);
+}
+
+TEST_F(Program, SealingWithTheSampleCredentialsWarnsOnStandardErrorAndChangesNothingElse) {
+  const std::string warning = std::string("tessarine-cli: ") + SampleCredentialsWarning + "\n";
+  const ProgramResult sealed = Run(Command("encrypt", "for anyone\n", Sources::Files, Input::StandardInput,
+                                           TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE));
+  EXPECT_EQ(sealed.exitCode, 0);
+  EXPECT_EQ(sealed.error, warning);
+  ExpectArmoredText(sealed.output);
+
+  const ProgramResult opened = Run(Command("decrypt", sealed.output, Sources::Files, Input::StandardInput,
+                                           TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE));
+  EXPECT_EQ(opened.exitCode, 0);
+  EXPECT_EQ(opened.output, "for anyone\n");
+  EXPECT_EQ(opened.error, "") << "opening warns of nothing";
+
+  const ProgramResult ownPassCode = Run(Command("encrypt", "for us\n", Sources::Files, Input::StandardInput,
+                                                TESSARINE_SAMPLE_PASSWORD, PassCode));
+  EXPECT_EQ(ownPassCode.exitCode, 0);
+  EXPECT_EQ(ownPassCode.error, "") << "one credential of its own is no sample pair";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli_platform.h"
 #include "cli/credentials.h"
-#include "cli/terminal_posix.h"
 
 namespace tessarine::cli {
 namespace {
@@ -149,33 +151,60 @@ TEST_F(PseudoTerminal, ALineOverTheMaximumIsRefusedAndNotKept) {
   EXPECT_EQ(answer.Size(), 0u);
 }
 
-TEST_F(PseudoTerminal, ASignalWhileAskingLeavesTheEchoOn) {
-  const pid_t child = fork();
-  if (child == 0) {
-    SecretText answer;
-    AskOnTerminalDescriptor(slave_, "Secret: ", answer, CredentialLineMaximum);
-    _exit(0);
-  }
-  ASSERT_GT(child, 0);
-  std::string shown;
-  for (int wait = 0; wait < 200 && shown.find("Secret: ") == std::string::npos; ++wait) {
-    pollfd ready{master_, POLLIN, 0};
+// Reads what the terminal shows until needle appears in it, for at most 10 s.
+bool ShowsWithin(int master, const std::string& needle, std::string& shown) {
+  for (int wait = 0; wait < 200; ++wait) {
+    if (shown.find(needle) != std::string::npos) return true;
+    pollfd ready{master, POLLIN, 0};
     char chunk[64];
     if (poll(&ready, 1, 50) > 0) {
-      const ssize_t got = read(master_, chunk, sizeof chunk);
+      const ssize_t got = read(master, chunk, sizeof chunk);
       if (got > 0) shown.append(chunk, static_cast<std::size_t>(got));
     }
   }
-  termios asking;
-  ASSERT_EQ(tcgetattr(slave_, &asking), 0);
-  EXPECT_EQ(asking.c_lflag & ECHO, 0u) << "the echo is off while the question waits";
-  kill(child, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "the signal still ends the process";
-  termios after;
-  ASSERT_EQ(tcgetattr(slave_, &after), 0);
-  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  return shown.find(needle) != std::string::npos;
+}
+
+// Every signal whose default ends the process, sent while the question waits with
+// part of a line typed: the terminal is as it was, echo on, the part typed is gone
+// from its input (no shell runs it afterwards), and the signal still ends the process.
+TEST_F(PseudoTerminal, ASignalThatEndsTheProcessRestoresTheTerminalAndDropsWhatWasTyped) {
+  termios before;
+  ASSERT_EQ(tcgetattr(slave_, &before), 0);
+  for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGPIPE,
+                                 SIGABRT, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      SecretText answer;
+      AskOnTerminalDescriptor(slave_, "Secret: ", answer, CredentialLineMaximum);
+      _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    std::string shown;
+    ASSERT_TRUE(ShowsWithin(master_, "Secret: ", shown)) << shown;
+    termios asking;
+    ASSERT_EQ(tcgetattr(slave_, &asking), 0);
+    EXPECT_EQ(asking.c_lflag & ECHO, 0u) << "the echo is off while the question waits";
+    ASSERT_EQ(write(master_, "Zq7", 3), 3);
+    kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "status " << status;
+    termios after;
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    // What the terminal holds for the next reader once a line is ended.
+    ASSERT_EQ(write(master_, "\n", 1), 1);
+    pollfd ready{slave_, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 10000), 1);
+    char left[16] = {};
+    EXPECT_EQ(read(slave_, left, sizeof left), 1);
+    EXPECT_STREQ(left, "\n");
+    ASSERT_TRUE(ShowsWithin(master_, "\n", shown));
+  }
 }
 
 TEST(Terminal, ADescriptorThatIsNoTerminalFails) {

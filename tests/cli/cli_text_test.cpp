@@ -1,5 +1,5 @@
-// The text forms of the command-line companion: line breaks, the pasted block and
-// the one-line messages.
+// The text forms of the command-line companion: line breaks, the pasted block, the
+// one-line messages and an opened text as a terminal shows it.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "cli/message_fold.h"
 #include "cli/pasted_block.h"
 #include "cli/secret_text.h"
+#include "cli/terminal_rendering.h"
 
 namespace tessarine::cli {
 namespace {
@@ -61,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, FromCrLf, ::testing::Values(
     ConversionCase{"lone LF and lone CR stay", "a\nb\rc", "a\nb\rc"},
     ConversionCase{"CR CR LF", "a\r\r\n", "a\r\n"},
     ConversionCase{"CR at the very end", "a\r", "a\r"}));
+
+class ForTerminal : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ForTerminal, ShowsControlsVisiblyAndEveryCharacterAsItIs) {
+  SecretText shown;
+  ASSERT_TRUE(AppendForTerminal(GetParam().text.data(), GetParam().text.size(), shown));
+  EXPECT_EQ(Str(shown), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForTerminal, ::testing::Values(
+    ConversionCase{"plain text, tabs and both line breaks", "a\tb\nc\r\nd ~", "a\tb\nc\r\nd ~"},
+    ConversionCase{"a title sequence", "\x1b]0;owned\x07", "^[]0;owned^G"},
+    ConversionCase{"clearing the screen", "\x1b[2J\x1b" "c", "^[[2J^[c"},
+    ConversionCase{"a lone CR, which would write over the line", "Pay Eve\rPay Bob", "Pay Eve^MPay Bob"},
+    ConversionCase{"a CR at the very end", "a\r", "a^M"},
+    ConversionCase{"the first and last C0 controls, backspace, DEL", std::string("\0\x1f\b\x7f", 4), "^@^_^H^?"},
+    ConversionCase{"the C1 controls, CSI among them", "\xc2\x80\xc2\x9b" "31m\xc2\x9f", "M-^@M-^[31mM-^_"},
+    ConversionCase{"UTF-8 from U+00A0 on stays", "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x91",
+                   "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x91"},
+    ConversionCase{"bytes that begin no character", "\x9b[\xff\xc3", "M-^[[M-^?M-C"}));
 
 TEST(FromCrLf, WithCrLfAsTheLineBreakChangesNothing) {
   const std::string text = "one\r\ntwo\nthree\r\r\n";

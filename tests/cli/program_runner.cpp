@@ -130,7 +130,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
   int master = -1;
   int heldSlave = -1;
   std::string slaveName;
-  if (!run.terminalAnswers.empty()) {
+  if (!run.terminalAnswers.empty() || run.textOnTerminal || run.outputOnTerminal) {
     master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || ptsname(master) == nullptr) {
       ADD_FAILURE() << "pseudo-terminal: " << std::strerror(errno);
@@ -161,7 +161,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
     }
     const bool onTerminal = slave >= 0 && run.textOnTerminal;
     const int input = onTerminal ? slave : open(inputPath.c_str(), O_RDONLY);
-    const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int output =
+        slave >= 0 && run.outputOnTerminal ? slave : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int error = onTerminal ? slave : open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (input < 0 || output < 0 || error < 0) ChildFails("open the standard streams");
     if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(error, 2) < 0) ChildFails("dup2");

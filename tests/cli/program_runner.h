@@ -13,13 +13,15 @@ struct ProgramRun {
   std::string input;                   // standard input, from a file
   // Descriptor number in the child, and the bytes it can read there (a pipe).
   std::vector<std::pair<int, std::string>> descriptors;
-  // When not empty the program runs on a pseudo-terminal: each answer (with a line
-  // break behind it) is typed when its prompt has appeared. Otherwise the program
-  // has no controlling terminal at all.
+  // When not empty (or with either flag below) the program runs on a pseudo-terminal:
+  // each answer (with a line break behind it) is typed when its prompt has appeared.
+  // Otherwise the program has no controlling terminal at all.
   std::vector<std::pair<std::string, std::string>> terminalAnswers;
   // Standard input and standard error are the pseudo-terminal too, as in an
   // interactive shell. An answer that ends in Ctrl+D ("\x04") is typed as it stands.
   bool textOnTerminal = false;
+  // Standard output is the pseudo-terminal (its bytes land in the transcript).
+  bool outputOnTerminal = false;
 };
 
 struct ProgramResult {

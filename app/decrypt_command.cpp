@@ -3,6 +3,7 @@
 #include "app/command_buffers.h"
 #include "app/commands.h"
 #include "armor/armored_text.h"
+#include "armor/block_finder.h"
 #include "armor/radix64.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
@@ -45,6 +46,62 @@ bool CredentialToWindows1252(char* credential, std::size_t bufferSize, bool* cha
   return true;
 }
 
+// Splits the decoded bytes into rows and opens them, once more with the credentials'
+// Windows-1252 bytes when those differ; the body buffer then holds the text or the
+// message. A body whose spare bits are set is refused as altered without a
+// derivation: no Tessarine writes one, so a character of it was changed.
+int OpenDecodedRows(CommandBuffers& buffers, const std::uint8_t* decoded, std::uint32_t decodedLength,
+                    bool spareBitsClear, std::uint32_t* rowCount) {
+  char* body = buffers.buffer[FirstTextBuffer];
+  char* password = buffers.buffer[PasswordBuffer];
+  char* passCode = buffers.buffer[PassCodeBuffer];
+  char* keyString = buffers.buffer[KeyStringBuffer];
+  *rowCount = SplitIntoRows(decoded, decodedLength, buffers.table);
+  if (!spareBitsClear) {
+    BoundedCopy(body, *rowCount < PasswordLayerMinimumRows ? PasswordLayerTooShortText : PasswordLayerAlteredText,
+                DecryptBodyCapacity);
+    return -1;
+  }
+  RemovePassCodeLayer(buffers.table, *rowCount, password, passCode, keyString);
+  int opened = OpenPasswordLayer(buffers.table, body, password, *rowCount, DecryptBodyCapacity);
+
+  // A block sealed on a Windows of an 8-bit code page carries the Windows-1252 bytes
+  // of its credentials. When they differ from the UTF-8 ones, the rows are split
+  // again from the decoded bytes, which nothing has changed, and opened once more;
+  // the body buffer then holds the second try's text or message.
+  bool changed = false;
+  if (opened != 0 && *rowCount >= PasswordLayerMinimumRows &&
+      CredentialToWindows1252(password, PasswordBufferSize, &changed) &&
+      CredentialToWindows1252(passCode, PassCodeBufferSize, &changed) && changed) {
+    SplitIntoRows(decoded, decodedLength, buffers.table);
+    RemovePassCodeLayer(buffers.table, *rowCount, password, passCode, keyString);
+    opened = OpenPasswordLayer(buffers.table, body, password, *rowCount, DecryptBodyCapacity);
+  }
+  return opened;
+}
+
+// The tolerant reading, for a paste whose strict reading did not open and whose
+// found body is another one: the box and the credentials are read again as typed
+// (the second try may have changed the credentials' bytes), the found body replaces
+// the strict one, and it is decoded and opened the same way.
+int OpenFoundBody(DialogInterface& dialog, CommandBuffers& buffers, std::uint32_t* rowCount) {
+  char* body = buffers.buffer[FirstTextBuffer];
+  char* paste = buffers.buffer[SecondTextBuffer];
+  SecureZero(buffers.buffer[PasswordBuffer], PasswordBufferSize);
+  SecureZero(buffers.buffer[PassCodeBuffer], PassCodeBufferSize);
+  dialog.ReadText(ID_PASSWORD, buffers.buffer[PasswordBuffer], PasswordReadLimit);
+  dialog.ReadText(ID_PASSCODE, buffers.buffer[PassCodeBuffer], PassCodeReadLimit);
+  SecureZero(paste, DecryptPasteBufferSize);
+  dialog.ReadText(ID_ENCRYPTED_TEXT, paste, DecryptPasteReadLimit);
+  SecureZero(body, DecryptBodyBufferSize);
+  FindArmorBody(paste, static_cast<std::uint32_t>(TextLength(paste)), body, DecryptBodyCapacity);
+  SecureZero(paste, DecryptPasteBufferSize);
+  auto* decoded = reinterpret_cast<std::uint8_t*>(paste);
+  std::uint32_t decodedLength = 0;
+  const bool spareBitsClear = DecodeRadix64(body, decoded, &decodedLength);
+  return OpenDecodedRows(buffers, decoded, decodedLength, spareBitsClear, rowCount);
+}
+
 }  // namespace
 
 CommandResult RunDecryptCommand(DialogInterface& dialog) {
@@ -56,33 +113,23 @@ CommandResult RunDecryptCommand(DialogInterface& dialog) {
   }
   char* body = buffers.buffer[FirstTextBuffer];
   char* paste = buffers.buffer[SecondTextBuffer];
-  char* password = buffers.buffer[PasswordBuffer];
-  char* passCode = buffers.buffer[PassCodeBuffer];
-  char* keyString = buffers.buffer[KeyStringBuffer];
 
   dialog.ReadText(ID_ENCRYPTED_TEXT, paste, DecryptPasteReadLimit);
 
   ExtractArmorBody(paste, body, DecryptBodyCapacity);
+  // Decided while both readings are at hand; the found body is opened only when the
+  // strict one does not open, and only when it is another body.
+  const bool anotherBodyFound =
+      FoundArmorBodyDiffers(paste, static_cast<std::uint32_t>(TextLength(paste)), body, DecryptBodyCapacity);
   SecureZero(paste, DecryptPasteBufferSize);
   auto* decoded = reinterpret_cast<std::uint8_t*>(paste);
   std::uint32_t decodedLength = 0;
-  DecodeRadix64(body, decoded, &decodedLength);
+  const bool spareBitsClear = DecodeRadix64(body, decoded, &decodedLength);
 
-  const std::uint32_t rowCount = SplitIntoRows(decoded, decodedLength, buffers.table);
-  RemovePassCodeLayer(buffers.table, rowCount, password, passCode, keyString);
-  int opened = OpenPasswordLayer(buffers.table, body, password, rowCount, DecryptBodyCapacity);
-
-  // A block sealed on a Windows of an 8-bit code page carries the Windows-1252 bytes
-  // of its credentials. When they differ from the UTF-8 ones, the rows are split
-  // again from the decoded bytes, which nothing has changed, and opened once more;
-  // the body buffer then holds the second try's text or message.
-  bool changed = false;
-  if (opened != 0 && rowCount >= PasswordLayerMinimumRows &&
-      CredentialToWindows1252(password, PasswordBufferSize, &changed) &&
-      CredentialToWindows1252(passCode, PassCodeBufferSize, &changed) && changed) {
-    SplitIntoRows(decoded, decodedLength, buffers.table);
-    RemovePassCodeLayer(buffers.table, rowCount, password, passCode, keyString);
-    opened = OpenPasswordLayer(buffers.table, body, password, rowCount, DecryptBodyCapacity);
+  std::uint32_t rowCount = 0;
+  int opened = OpenDecodedRows(buffers, decoded, decodedLength, spareBitsClear, &rowCount);
+  if (opened != 0 && anotherBodyFound) {
+    opened = OpenFoundBody(dialog, buffers, &rowCount);
   }
   dialog.ReplaceText(ID_PLAIN_TEXT, body);
 

@@ -12,6 +12,9 @@ inline constexpr std::uint32_t kGroupBytes = 3;
 inline constexpr std::uint32_t kGroupCharacters = 4;
 // The value whose alphabet entry is NUL: it marks a character a short group lacks.
 inline constexpr std::uint32_t kMissingValue = 64;
+// The bits of a short group's last character that no counted byte takes, by the
+// group's number of characters.
+inline constexpr std::uint32_t kSpareBitMasks[kGroupCharacters] = {0, 63, 15, 3};
 
 // Writes the 2, 3 or 4 characters of a group of count (1..3) bytes at out and
 // returns how many it wrote. The bytes a short group lacks are never read.
@@ -80,12 +83,13 @@ void EncodeRadix64(const std::uint8_t* bytes, std::uint32_t length, char* output
   output[end] = '\0';
 }
 
-void DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength) {
+bool DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength) {
   Radix64ReverseIndex index;
   BuildRadix64ReverseIndex(index);
   // A slot that a short last group leaves empty holds NUL, and counts as NUL's value.
   const std::uint32_t emptySlot = index[0] & 63;
   std::uint32_t counted = 0;
+  bool spareBitsClear = true;
   std::uint8_t* out = output;
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p != '\0') {
@@ -104,8 +108,14 @@ void DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decode
     if (kept > 0) {
       counted += kept - 1;
     }
+    // Only the text's last group can be short; its last character's low bits (all
+    // six of a lone character) belong to no counted byte.
+    if (kept > 0 && kept < kGroupCharacters) {
+      spareBitsClear = (values[kept - 1] & kSpareBitMasks[kept]) == 0;
+    }
   }
   *decodedLength = counted;
+  return spareBitsClear;
 }
 
 }  // namespace tessarine

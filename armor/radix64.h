@@ -14,6 +14,9 @@ void EncodeRadix64(const std::uint8_t* bytes, std::uint32_t length, char* output
 // Decodes the NUL-terminated text into output and sets decodedLength. Characters
 // outside the alphabet are skipped wherever they stand. Writes 3 bytes for every
 // group started: output holds at least 3 * (n / 4 + 1) bytes for a text of n.
-void DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength);
+// Returns false when the last alphabet character carries a set bit beyond the
+// counted bytes (the encoder writes those bits as zero, RFC 4648 section 3.5): the
+// text was changed, though the bytes and the length are written all the same.
+bool DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength);
 
 }  // namespace tessarine

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/input_checks.h"
 #include "app/sample_credentials.h"
+#include "armor/block_finder.h"
 #include "armor/radix64_alphabet.h"
 #include "cli/arguments.h"
 #include "cli/cli_dialog.h"
@@ -15,7 +16,6 @@
 #include "cli/exit_codes.h"
 #include "cli/line_breaks.h"
 #include "cli/message_fold.h"
-#include "cli/pasted_block.h"
 #include "cli/secret_text.h"
 #include "cli/terminal_rendering.h"
 #include "cli/version_text.h"
@@ -37,8 +37,8 @@ constexpr char HelpText[] =
     "characters) and a PassCode (4 characters). The text comes from FILE, or from\n"
     "standard input when FILE is missing or \"-\"; the result goes to standard output,\n"
     "or to the file given with -o. Decrypt also finds the armored text inside a\n"
-    "longer one, such as a mail reply with \"> \" quoting, and opens a body pasted\n"
-    "without its dashed lines.\n"
+    "longer one, such as a mail reply, however quoted, indented or re-wrapped, and\n"
+    "opens a body pasted without its dashed lines.\n"
     "\n"
     "Credentials are never taken from the command line. Without these options the\n"
     "program asks for them on the terminal, each twice for encrypt:\n"
@@ -84,7 +84,7 @@ constexpr char HelpText[] =
     "  tessarine-cli decrypt --password-file pw --passcode-file pc block.txt\n";
 
 constexpr char NoArmoredTextMessage[] =
-    "no armored text found: no line of the input is the dashed rule line that begins one";
+    "no armored text found: no dashed rule line of the input has a body and its period beside it";
 
 class CliRun {
  public:
@@ -119,7 +119,7 @@ class CliRun {
     }
     if (result != CommandResult::Done) {
       const SecretText& resultBox = *dialog_.Box(encrypt ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT);
-      Error(result == CommandResult::TooShort && !ruleLineFound_ ? std::string(NoArmoredTextMessage)
+      Error(result == CommandResult::TooShort && !blockFound_ ? std::string(NoArmoredTextMessage)
                                                                  : FoldMessage(resultBox.Data()));
       return ExitCodeOf(result);
     }
@@ -239,18 +239,14 @@ class CliRun {
         return OutOfMemory();
       }
     } else {
-      switch (RebuildPastedBlock(input_.Data(), input_.Size(), *dialog_.Box(ID_ENCRYPTED_TEXT))) {
-        case PastedBlock::Found:
-          ruleLineFound_ = true;
-          break;
-        case PastedBlock::NoRuleLine:
-          // The window's own extraction reads it as it stands, a body pasted alone.
-          if (!dialog_.Box(ID_ENCRYPTED_TEXT)->Assign(input_.Data(), input_.Size())) {
-            return OutOfMemory();
-          }
-          break;
-        case PastedBlock::OutOfMemory:
-          return OutOfMemory();
+      // The block found in the input goes into the box, so that the window's limit
+      // applies to it and not to what stands around it; without one, the whole input
+      // goes in (a body pasted alone).
+      ArmorBlockPlace place{0, 0, 0, static_cast<std::uint32_t>(input_.Size()), false};
+      blockFound_ = LocateArmorBlock(input_.Data(), static_cast<std::uint32_t>(input_.Size()), &place);
+      if (!ConvertToCrLf(input_.Data() + place.blockStart, place.blockEnd - place.blockStart,
+                         *dialog_.Box(ID_ENCRYPTED_TEXT))) {
+        return OutOfMemory();
       }
     }
     input_.Release();
@@ -357,7 +353,7 @@ class CliRun {
   const CliStreams& streams_;
   CliDialog dialog_;
   SecretText input_;
-  bool ruleLineFound_ = false;
+  bool blockFound_ = false;
   int inputDescriptor_ = -1;
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
   bool replaceOutput_ = false;  // -o FILE may replace an existing FILE

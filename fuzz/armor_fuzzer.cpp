@@ -54,11 +54,11 @@ std::vector<char> CheckExtraction(const char* pasted, std::size_t pastedLength, 
 }
 
 // Decodes the body into a block of exactly 3 * (n / 4 + 1) bytes and checks the
-// count against the number of alphabet characters.
+// count against the number of alphabet characters, and the refusal of set spare bits.
 std::vector<std::uint8_t> CheckDecoding(const char* body, std::size_t bodyLength) {
   std::vector<std::uint8_t> decoded(3 * (bodyLength / 4 + 1));
   std::uint32_t decodedLength = 0xffffffffu;
-  tessarine::DecodeRadix64(body, decoded.data(), &decodedLength);
+  const bool spareBitsClear = tessarine::DecodeRadix64(body, decoded.data(), &decodedLength);
   std::string kept;
   for (std::size_t i = 0; i < bodyLength; ++i) {
     if (inAlphabet[static_cast<unsigned char>(body[i])]) {
@@ -69,6 +69,10 @@ std::vector<std::uint8_t> CheckDecoding(const char* body, std::size_t bodyLength
   const std::size_t rest = kept.size() % 4;
   TESSARINE_REQUIRE(decodedLength == 3 * groups + (rest == 0 ? 0 : rest - 1));
   TESSARINE_REQUIRE(decodedLength <= 3 * (bodyLength / 4) + 2);
+  // A short last group's last character may carry no bit beyond the counted bytes.
+  const unsigned spareMasks[4] = {0, 63, 15, 3};
+  TESSARINE_REQUIRE(spareBitsClear ==
+                    (rest == 0 || (tessarine::Radix64Index(kept.back()) & spareMasks[rest]) == 0));
   // Whole groups are a bijection: encoding their bytes again gives their characters.
   std::vector<char> again(4 * groups + 3 + 1);
   tessarine::EncodeRadix64(decoded.data(), static_cast<std::uint32_t>(3 * groups), again.data(), 0x7fffffff);

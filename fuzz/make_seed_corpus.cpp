@@ -187,16 +187,21 @@ int main(int argc, char** argv) {
     Write("input_checks_fuzzer", entry.name, Lengths(entry.encrypt, entry.text, entry.password, entry.passCode));
   }
 
-  // The CLI's paste parser: blocks inside mails and chat logs.
+  // The block finder: blocks inside mails and chat logs, quoted, indented, folded.
   const std::string armored = SealSeedMessage(SeedMessages().front());
   const std::string lf = ReplaceAll(armored, "\r\n", "\n");
-  Write("pasted_block_fuzzer", "block", armored);
-  Write("pasted_block_fuzzer", "block-lf", lf);
-  Write("pasted_block_fuzzer", "mail", "From: someone\nSubject: - - - -\n\nHere it is:\n\n" + lf + "\nBye\n");
-  Write("pasted_block_fuzzer", "quoted", "> " + ReplaceAll(lf, "\n", "\n> "));
-  Write("pasted_block_fuzzer", "nested-quotes", ">> " + ReplaceAll(armored, "\r\n", "\r\n> > ") + "\n>\n");
-  Write("pasted_block_fuzzer", "no-rule-line", "Just a note.\r\nNo armor.\r");
-  Write("pasted_block_fuzzer", "empty", "");
+  Write("block_finder_fuzzer", "block", armored);
+  Write("block_finder_fuzzer", "block-lf", lf);
+  Write("block_finder_fuzzer", "mail", "From: someone\nSubject: - - - -\n\nHere it is:\n\n" + lf + "\nBye\n");
+  Write("block_finder_fuzzer", "quoted", "> " + ReplaceAll(lf, "\n", "\n> "));
+  Write("block_finder_fuzzer", "nested-quotes", ">> " + ReplaceAll(armored, "\r\n", "\r\n> | ") + "\n>\n");
+  Write("block_finder_fuzzer", "no-break-spaces", ReplaceAll(lf, "- ", "-\xC2\xA0"));
+  Write("block_finder_fuzzer", "indented", "\xEF\xBB\xBF\t" + ReplaceAll(lf, "\n", "\n\xE3\x80\x80 "));
+  Write("block_finder_fuzzer", "without-first-line", "Hi:\n" + lf.substr(lf.find('\n') + 1));
+  Write("block_finder_fuzzer", "folded", ReplaceAll(ReplaceAll(lf, "- - - - - - - - - - ", "- - - - - - - - - -\n"),
+                                                     "- - \n", "- -\n"));
+  Write("block_finder_fuzzer", "no-rule-line", "Just a note.\r\nNo armor.\r");
+  Write("block_finder_fuzzer", "empty", "");
 
   // The credential reader: byte 0 picks the longest line (0xC0: the program's own).
   Write("credential_reader_fuzzer", "password-lf", "\xc0Password99\n1234\n");

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
 
 #include "resources/accessible_names.h"
 
@@ -10,26 +12,72 @@ namespace tessarine {
 
 namespace {
 
-constexpr char MainDialogObjectName[] = "ID_MAIN_DIALOG";
+// A Password or PassCode box as assistive technology sees it: its name, the role of
+// a password field, its states, and no text interface. Qt's own interface for a line
+// edit hands out the text's length and its caret, and every keystroke and every
+// replacement of the text reaches AT-SPI as an event that carries the characters
+// (the old value with a replacement); the bridge sends no text, caret or selection
+// event for an object without a text interface, and answers no question about its
+// text.
+class CredentialBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit CredentialBoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
-// A plain top-level widget would reach screen readers as a mere client area; the main
-// window is the dialog it stands for, as on Windows and in the page.
-QAccessibleInterface* MainDialogAccessible(const QString&, QObject* object) {
-  if (object == nullptr || !object->isWidgetType() || object->objectName() != QLatin1String(MainDialogObjectName)) {
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.passwordEdit = true;
+    return state;
+  }
+};
+
+bool IsCredentialBox(QObject* object) {
+  const auto* box = qobject_cast<QLineEdit*>(object);
+  return box != nullptr && box->echoMode() != QLineEdit::Normal;
+}
+
+QAccessibleInterface* TessarineAccessible(const QString&, QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) {
     return nullptr;
   }
   auto* widget = static_cast<QWidget*>(object);
-  return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Dialog) : nullptr;
+  // Every masked box, whatever its name: the interface is made once per widget and
+  // kept, so the echo mode is what is known of a box from its first event on.
+  if (IsCredentialBox(object)) {
+    return new CredentialBoxAccessible(static_cast<QLineEdit*>(widget));
+  }
+  // A plain top-level widget would reach screen readers as a mere client area; the
+  // main window is the dialog it stands for, as on Windows and in the page.
+  if (widget->objectName() == QLatin1String(MainDialogObjectName)) {
+    return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Dialog) : nullptr;
+  }
+  // A screen reader reads a notification out as it appears.
+  if (widget->objectName() == QLatin1String(SampleWarningObjectName)) {
+    return new QAccessibleWidget(widget, QAccessible::Notification);
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-void NameMainDialogForAssistiveTechnology() {
+void InstallAccessibleInterfaces() {
   static const bool installed = [] {
-    QAccessible::installFactory(MainDialogAccessible);
+    QAccessible::installFactory(TessarineAccessible);
+    // The bridge warns of every caret move in a box without a text interface, which
+    // is what the credential boxes are meant to be.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
     return true;
   }();
   static_cast<void>(installed);
+}
+
+const char* NameOfBox(int controlId) {
+  for (const AccessibleBoxName& box : AccessibleBoxNames) {
+    if (box.controlId == controlId) {
+      return box.name;
+    }
+  }
+  return "";
 }
 
 void NameControlsForAssistiveTechnology(const QtDialog& dialog) {

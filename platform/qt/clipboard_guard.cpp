@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QStringList>
+#include <memory>
 
 namespace tessarine {
 
@@ -13,6 +13,18 @@ bool OwnsMode(const QClipboard* clipboard, QClipboard::Mode mode) {
 }
 
 }  // namespace
+
+QMimeData* GuardedTextBox::createMimeDataFromSelection() const {
+  // The box's own copy offers a fixed list of formats, whatever is added to it: the
+  // same formats go into a plain one, with the hint.
+  const std::unique_ptr<QMimeData> selection(QPlainTextEdit::createMimeDataFromSelection());
+  auto* copy = new QMimeData;
+  for (const QString& format : selection->formats()) {
+    copy->setData(format, selection->data(format));
+  }
+  copy->setData(QString::fromLatin1(ClipboardSecretHintFormat), QByteArray(ClipboardSecretHintValue));
+  return copy;
+}
 
 ClipboardGuard::ClipboardGuard(int clearDelayMilliseconds) {
   for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
@@ -25,38 +37,29 @@ ClipboardGuard::ClipboardGuard(int clearDelayMilliseconds) {
 }
 
 ClipboardGuard::~ClipboardGuard() {
-  // Closing the window ends what it copied; a clipboard manager that would take over
-  // the clipboard as the program leaves gets nothing.
+  // Closing the window ends its secret copies; a clipboard manager that would take
+  // over the clipboard as the program leaves gets none of them.
   ClearIfStillOurs(QClipboard::Clipboard);
   ClearIfStillOurs(QClipboard::Selection);
 }
 
 void ClipboardGuard::OnChanged(QClipboard::Mode mode) {
-  if (replacing_ || (mode != QClipboard::Clipboard && mode != QClipboard::Selection)) {
+  if (mode != QClipboard::Clipboard && mode != QClipboard::Selection) {
     return;
   }
   QClipboard* clipboard = QGuiApplication::clipboard();
   Guarded& guarded = For(mode);
   const QMimeData* current = clipboard->mimeData(mode);
-  if (!OwnsMode(clipboard, mode) || current == nullptr) {
-    // Another program's copy: not ours to clear.
+  const bool secret = OwnsMode(clipboard, mode) && current != nullptr &&
+                      current->hasFormat(QString::fromLatin1(ClipboardSecretHintFormat));
+  if (!secret) {
+    // Another program's copy, or one of this window's that is no secret: it stays.
     guarded.copy = nullptr;
     guarded.timer.stop();
     return;
   }
-  if (current == guarded.copy) {
-    return;
-  }
-  // A box of this window has just copied: offer the same formats again, with the hint.
-  auto* marked = new QMimeData;
-  for (const QString& format : current->formats()) {
-    marked->setData(format, current->data(format));
-  }
-  marked->setData(QString::fromLatin1(ClipboardSecretHintFormat), QByteArray(ClipboardSecretHintValue));
-  replacing_ = true;
-  clipboard->setMimeData(marked, mode);
-  replacing_ = false;
-  guarded.copy = clipboard->mimeData(mode);
+  // Each copy is a new one, even at the address of the last: its 30 seconds start now.
+  guarded.copy = current;
   guarded.timer.start();
 }
 
@@ -64,12 +67,11 @@ void ClipboardGuard::ClearIfStillOurs(QClipboard::Mode mode) {
   Guarded& guarded = For(mode);
   guarded.timer.stop();
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (guarded.copy != nullptr && OwnsMode(clipboard, mode) && clipboard->mimeData(mode) == guarded.copy) {
-    replacing_ = true;
-    clipboard->clear(mode);
-    replacing_ = false;
-  }
+  const QMimeData* copy = guarded.copy;
   guarded.copy = nullptr;
+  if (copy != nullptr && OwnsMode(clipboard, mode) && clipboard->mimeData(mode) == copy) {
+    clipboard->clear(mode);
+  }
 }
 
 }  // namespace tessarine

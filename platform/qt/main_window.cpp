@@ -1,28 +1,24 @@
 #include "platform/qt/main_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
+#include "app/input_checks.h"
 #include "platform/qt/accessible_names.h"
 #include "platform/qt/app_icon.h"
+#include "platform/qt/clipboard_guard.h"
 #include "platform/qt/command_keys.h"
+#include "platform/qt/credential_box.h"
+#include "platform/qt/sample_warning.h"
+#include "platform/qt/window_layout.h"
 
 namespace tessarine {
 
 namespace {
-
-constexpr int FallbackLogicalDpi = 96;
-
-int LogicalDpiY() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : FallbackLogicalDpi;
-}
 
 bool HasStyle(const DialogControlTemplate& control, std::uint32_t style) { return (control.style & style) == style; }
 
@@ -34,43 +30,21 @@ void EventLoopCloser::EndDialog(int result) {
 }
 
 const char* ControlObjectName(int controlId) {
-  switch (controlId) {
-    case ID_PASSWORD:
-      return "ID_PASSWORD";
-    case ID_PASSCODE:
-      return "ID_PASSCODE";
-    case ID_PLAIN_TEXT:
-      return "ID_PLAIN_TEXT";
-    case ID_ENCRYPTED_TEXT:
-      return "ID_ENCRYPTED_TEXT";
-    case ID_ENCRYPT_BUTTON:
-      return "ID_ENCRYPT_BUTTON";
-    case ID_DECRYPT_BUTTON:
-      return "ID_DECRYPT_BUTTON";
-    case ID_PASSWORD_LABEL:
-      return "ID_PASSWORD_LABEL";
-    case ID_PASSCODE_LABEL:
-      return "ID_PASSCODE_LABEL";
-    default:
-      return "";
+  for (const DialogControlTemplate& control : DialogControls) {
+    if (control.id == controlId) {
+      return control.objectName;
+    }
   }
+  return "";
 }
 
 MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
-  NameMainDialogForAssistiveTechnology();
-  setObjectName(QStringLiteral("ID_MAIN_DIALOG"));
+  InstallAccessibleInterfaces();
+  setObjectName(QString::fromLatin1(MainDialogObjectName));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromLatin1(MainDialogTemplate.caption));
   setWindowIcon(MakeAppIcon());
-  // The dialog font is every control's font, as DS_SETFONT makes it.
-  setFont(MakeDialogFont(MainDialogTemplate, LogicalDpiY()));
-  baseUnits_ = MeasureDialogBaseUnits(font());
-  const QRect client =
-      DialogRectToPixels(baseUnits_, 0, 0, MainDialogTemplate.width, MainDialogTemplate.height);
-  resize(client.size());
-  // Without DS_CENTER the dialog stands where its template puts it, on the screen.
-  move(DialogRectToPixels(baseUnits_, MainDialogTemplate.x, MainDialogTemplate.y, 0, 0).topLeft());
 
   auto* commandKeys = new CommandKeyFilter(this, [this](int buttonId) {
     SendDialogMessage(DialogMessageCommand, static_cast<std::uintptr_t>(buttonId));
@@ -79,10 +53,8 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
   QWidget* firstTabStop = nullptr;
   for (const DialogControlTemplate& control : DialogControls) {
     QWidget* widget = CreateControl(control);
-    widget->setObjectName(QString::fromLatin1(ControlObjectName(control.id)));
+    widget->setObjectName(QString::fromLatin1(control.objectName));
     commandKeys->Watch(widget, control.id);
-    // Fixed geometry and no layout: resizing the window moves nothing.
-    widget->setGeometry(DialogRectToPixels(baseUnits_, control.x, control.y, control.width, control.height));
     dialog_.AddControl(control.id, widget);
     dialog_.ReplaceText(control.id, control.text);
     if (HasStyle(control, WS_TABSTOP)) {
@@ -98,6 +70,15 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
     }
   }
   NameControlsForAssistiveTechnology(dialog_);
+  sampleWarning_ = MakeSampleWarning(this);
+  LayOutMainWindow(this, dialog_, sampleWarning_);
+  for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
+    connect(static_cast<QLineEdit*>(dialog_.Control(box)), &QLineEdit::textChanged, this,
+            [this] { UpdateSampleWarning(); });
+  }
+  UpdateSampleWarning();
+  resize(DefaultWindowSize(this, dialog_));
+
   // WM_INITDIALOG answered TRUE: the first tab stop, the Password box, gets the focus.
   if (SendDialogMessage(DialogMessageInitDialog, 0) && firstTabStop != nullptr) {
     firstTabStop->setFocus(Qt::OtherFocusReason);
@@ -109,7 +90,8 @@ QWidget* MainWindow::CreateControl(const DialogControlTemplate& control) {
   switch (control.kind) {
     case DialogControlKind::Edit:
       if (HasStyle(control, ES_MULTILINE)) {
-        auto* box = new QPlainTextEdit(this);
+        // Copies of the opened or typed text are the secret ones.
+        auto* box = control.id == ID_PLAIN_TEXT ? new GuardedTextBox(this) : new QPlainTextEdit(this);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,12 +101,9 @@ QWidget* MainWindow::CreateControl(const DialogControlTemplate& control) {
         box->setTabChangesFocus(true);
         widget = box;
       } else {
-        auto* line = new QLineEdit(this);
-        line->setFrame(HasStyle(control, WS_BORDER));
-        if (HasStyle(control, ES_PASSWORD)) {
-          line->setEchoMode(QLineEdit::Password);
-        }
-        widget = line;
+        // The single-line boxes are the Password and PassCode boxes (ES_PASSWORD).
+        widget = new CredentialBox(this, control.id == ID_PASSCODE ? static_cast<int>(PassCodeLength)
+                                                                   : static_cast<int>(PasswordMaximum));
       }
       break;
     case DialogControlKind::Button: {
@@ -148,6 +127,14 @@ QWidget* MainWindow::CreateControl(const DialogControlTemplate& control) {
     }
   }
   return widget;
+}
+
+void MainWindow::UpdateSampleWarning() {
+  const bool sample = HoldsSampleCredentials(dialog_);
+  sampleWarning_->setVisible(sample);
+  // The focus lands in the Password box as the window opens: a screen reader reads
+  // its description with its name.
+  dialog_.Control(ID_PASSWORD)->setAccessibleDescription(sample ? sampleWarning_->text() : QString());
 }
 
 bool MainWindow::SendDialogMessage(std::uint32_t message, std::uintptr_t wParam) {

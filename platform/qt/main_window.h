@@ -1,15 +1,17 @@
 // The main dialog on Linux: a plain top-level widget (no default button, no Esc to
-// reject) holding the template's eight controls at their template rectangles. Every
-// message goes through MainDialogDispatch, as MainDialogProc on Windows.
+// reject) holding the template's eight controls, in template order, laid out as a
+// desktop window of its own (platform/qt/window_layout.h). Every message goes
+// through MainDialogDispatch, as MainDialogProc on Windows.
 #pragma once
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QWidget>
 #include <cstdint>
 
 #include "app/main_dialog.h"
-#include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_dialog.h"
+#include "resources/dialog_template.h"
 
 namespace tessarine {
 
@@ -27,8 +29,8 @@ class EventLoopCloser : public DialogCloser {
 
 class MainWindow : public QWidget {
  public:
-  // Builds the window from the dialog template and sends it WM_INITDIALOG; the
-  // dialog ends by ending loop.
+  // Builds the window from the dialog template, at its default size for the screen,
+  // and sends it WM_INITDIALOG; the dialog ends by ending loop.
   explicit MainWindow(QEventLoop& loop);
 
   // MainDialogProc's answer to a message.
@@ -36,7 +38,6 @@ class MainWindow : public QWidget {
 
   DialogInterface& Dialog() { return dialog_; }
   bool Ended() const { return closer_.Ended(); }
-  const DialogBaseUnits& BaseUnits() const { return baseUnits_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -45,13 +46,17 @@ class MainWindow : public QWidget {
 
  private:
   QWidget* CreateControl(const DialogControlTemplate& control);
+  // Shows the warning line, and describes the Password box with it, while the boxes
+  // hold the sample credentials.
+  void UpdateSampleWarning();
 
   QtDialog dialog_;
   EventLoopCloser closer_;
-  DialogBaseUnits baseUnits_;
+  QLabel* sampleWarning_ = nullptr;
 };
 
-// The object name of the control with that identifier ("ID_PASSWORD", ...).
+// The object name of the control with that identifier ("ID_PASSWORD", ...), "" for
+// none.
 const char* ControlObjectName(int controlId);
 
 // Shows the main window and runs it until the dialog ends; returns its result.

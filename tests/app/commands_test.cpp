@@ -144,8 +144,6 @@ TEST_F(Commands, DecryptFailuresShowTheirMessageAndNoText) {
   EXPECT_EQ(Decrypt(altered, CommandResult::Altered), PasswordLayerAlteredText);
   EXPECT_EQ(Decrypt(lengthNotMultiple, CommandResult::Altered), PasswordLayerAlteredText);
   EXPECT_EQ(Decrypt("no armor here at all... ---", CommandResult::TooShort), PasswordLayerTooShortText);
-  EXPECT_EQ(Decrypt(" " + armored, CommandResult::TooShort), PasswordLayerTooShortText)
-      << "a leading space moves a dash of the rule line to the stop position";
   dialog_.Type(ID_PASSCODE, "HJKN");
   EXPECT_EQ(Decrypt(armored, CommandResult::Altered), PasswordLayerAlteredText);
   dialog_.Type(ID_PASSCODE, TESSARINE_SAMPLE_PASSCODE);

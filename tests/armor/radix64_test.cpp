@@ -223,6 +223,32 @@ TEST_F(Radix64, WritesThreeBytesForEveryGroupStartedAndCountsOnlyWhatTheGroupCar
   }
 }
 
+TEST_F(Radix64, RefusesALastCharacterWhoseSpareBitsAreSet) {
+  const std::string alphabet = test::VectorAlphabet();
+  ASSERT_EQ(alphabet.size(), 64u);
+  const std::string group = std::string(1, alphabet[37]) + alphabet[12] + alphabet[50] + alphabet[7];
+  // By the characters of the last group: the low bits of its last character that no
+  // counted byte takes.
+  const struct {
+    std::size_t characters;
+    unsigned spareMask;
+  } shapes[] = {{1, 63}, {2, 15}, {3, 3}, {4, 0}};
+  for (const auto& shape : shapes) {
+    for (unsigned value = 0; value < 64; ++value) {
+      const std::string text = group + group.substr(0, shape.characters - 1) + alphabet[value] + "\r\n";
+      std::vector<std::uint8_t> output(3 * (text.size() / 4 + 1));
+      std::uint32_t length = 0;
+      EXPECT_EQ(DecodeRadix64(text.c_str(), output.data(), &length), (value & shape.spareMask) == 0)
+          << shape.characters << " characters, last " << alphabet[value];
+      EXPECT_EQ(length, 3 + shape.characters - 1) << "the bytes are counted all the same";
+    }
+  }
+  std::uint8_t output[3];
+  std::uint32_t length = 0;
+  EXPECT_TRUE(DecodeRadix64("", output, &length));
+  EXPECT_TRUE(DecodeRadix64(" .\r\n", output, &length)) << "no alphabet character, nothing spare";
+}
+
 TEST_F(Radix64, EveryCharacterDecodesToItsOwnValue) {
   const std::string alphabet = test::VectorAlphabet();
   ASSERT_EQ(alphabet.size(), 64u);

@@ -19,6 +19,8 @@
 #include "crypto/engine_choice.h"
 #include "resources/dialog_template.h"
 #include "tests/cli/program_runner.h"
+#include "tests/support/core_seal.h"
+#include "tests/support/damaged_pastes.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
@@ -346,6 +348,47 @@ TEST_F(Program, ABlockPastedIntoAMailReplyOpens) {
   }
 }
 
+// The texts of the damaged pastes: a short one and the longest the window seals,
+// both with CR LF lines as the window seals them.
+std::vector<std::string> DamagedPasteTexts() {
+  std::string longText;
+  for (int line = 0; longText.size() < 10000; ++line) {
+    longText += "line " + std::to_string(line) + ": Grüße aus Köln, 日本\r\n";
+  }
+  longText.resize(10000);
+  return {"short\r\ntext", longText};
+}
+
+TEST_F(Program, EveryDamagedPasteOpensToTheSealedText) {
+  for (const std::string& text : DamagedPasteTexts()) {
+    const std::string armored = test::SealedByTheCore(text, Password, PassCode);
+    for (const test::DamagedPaste& damaged : test::DamagedPastes(armored)) {
+      const ProgramResult result = Run(Command("decrypt", damaged.paste));
+      EXPECT_EQ(result.exitCode, 0) << damaged.what << ": " << result.error;
+      EXPECT_EQ(result.output, WithLf(text)) << damaged.what;
+    }
+  }
+}
+
+TEST_F(Program, OnlyTheFoundBlockCountsAgainstTheWindowsLimit) {
+  const std::string text = "inside a long mail\r\n";
+  const std::string armored = test::SealedByTheCore(text, Password, PassCode);
+  const std::string before(20000, 'x');
+  const std::string htmlPart = "<html><body>" + std::string(40000, 'y') + "</body></html>\n";
+  const ProgramResult opened = Run(Command("decrypt", before + "\n" + armored + htmlPart));
+  EXPECT_EQ(opened.exitCode, 0) << opened.error;
+  EXPECT_EQ(opened.output, WithLf(text));
+
+  // A block that is itself too long is measured as the window measures it: from the
+  // first dash to the last, 71 + 2 + 29927 + 1 + 2 + 71 bytes with CR LF lines.
+  const std::string tooLong = RuleLine + "\n" + std::string(29927, 'A') + ".\n" + RuleLine + "\n";
+  const ProgramResult refused = Run(Command("decrypt", before + tooLong + before));
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.error,
+            "tessarine-cli: Encrypted-Text contains 30074 Characters. Encrypted-Text must be between 1 and 30000 "
+            "characters.\n");
+}
+
 struct FailureCase {
   const char* what;
   std::string command;
@@ -397,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Decrypt, Failures, ::testing::Values(
     FailureCase{"no rule line at all", "decrypt", "just some words\nand more\n", Password, PassCode, 4,
-                "no armored text found: no line of the input is the dashed rule line that begins one"},
+                "no armored text found: no dashed rule line of the input has a body and its period beside it"},
     FailureCase{"empty input, measured as the window measures it", "decrypt", "", Password, PassCode, 2,
                 "Encrypted-Text contains 0 Characters. Encrypted-Text must be between 1 and 30000 characters."},
     FailureCase{"too short", "decrypt", RuleLine + "\nAbCdEfGh.\n" + RuleLine + "\n" + NameLine + "\n", Password,

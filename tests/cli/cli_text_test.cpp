@@ -1,12 +1,11 @@
-// The text forms of the command-line companion: line breaks, the pasted block, the
-// one-line messages and an opened text as a terminal shows it.
+// The text forms of the command-line companion: line breaks, the one-line messages
+// and an opened text as a terminal shows it.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "cli/line_breaks.h"
 #include "cli/message_fold.h"
-#include "cli/pasted_block.h"
 #include "cli/secret_text.h"
 #include "cli/terminal_rendering.h"
 
@@ -14,13 +13,6 @@ namespace tessarine::cli {
 namespace {
 
 std::string Str(const SecretText& text) { return std::string(text.Data(), text.Size()); }
-
-// 36 dashes, one space between each two: the armor's rule line without its CR LF.
-const std::string Rule = [] {
-  std::string rule = "-";
-  for (int dash = 1; dash < 36; ++dash) rule += " -";
-  return rule;
-}();
 
 struct ConversionCase {
   const char* what;
@@ -118,81 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{"nothing to fold", "plain", "plain"},
         FoldCase{"only breaks and tabs", "\t\r\n", ""},
         FoldCase{"a tab after a space", "a \tb", "a  b"}));
-
-struct PastedCase {
-  const char* what;
-  std::string pasted;
-  std::string rebuilt;
-};
-
-void PrintTo(const PastedCase& c, std::ostream* out) { *out << c.what; }
-
-const std::string Body1 = "AbCdEfGh0123";
-const std::string Body2 = "ZyXw/+9.";
-const std::string Name = "Tessarine 00 - 2000";
-const std::string Window = Rule + "\r\n" + Body1 + "\r\n" + Body2 + "\r\n" + Rule + "\r\n" + Name + "\r\n";
-
-std::string Lines(const std::vector<std::string>& lines, const std::string& lineBreak) {
-  std::string text;
-  for (const std::string& line : lines) text += line + lineBreak;
-  return text;
-}
-
-const std::vector<std::string> BlockLines{Rule, Body1, Body2, Rule, Name};
-
-std::vector<std::string> Quoted(const std::string& marker, const std::vector<std::string>& lines) {
-  std::vector<std::string> quoted;
-  for (const std::string& line : lines) quoted.push_back(marker + line);
-  return quoted;
-}
-
-class Pasted : public ::testing::TestWithParam<PastedCase> {};
-
-TEST_P(Pasted, RebuildsTheTextFromTheFirstRuleLine) {
-  SecretText rebuilt;
-  ASSERT_EQ(RebuildPastedBlock(GetParam().pasted.data(), GetParam().pasted.size(), rebuilt), PastedBlock::Found);
-  EXPECT_EQ(Str(rebuilt), GetParam().rebuilt);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Pasted, ::testing::Values(
-    PastedCase{"the window's own text stays as it is", Window, Window},
-    PastedCase{"LF line breaks become CR LF", Lines(BlockLines, "\n"), Window},
-    PastedCase{"mail headers and words before it are dropped",
-               "From: a@example.org\nSubject: it\n\nHere it is - see below.\n" + Lines(BlockLines, "\n"), Window},
-    PastedCase{"quoted with \"> \"", "On Monday you wrote:\n" + Lines(Quoted("> ", BlockLines), "\n"), Window},
-    PastedCase{"nested \"> > \" and \">>\"", Lines(Quoted("> > ", BlockLines), "\r\n") + Lines(Quoted(">>", {"x"}), "\n"),
-               Window + "x\r\n"},
-    PastedCase{"a bare \">\" is an empty quoted line",
-               Lines(Quoted("> ", {Rule, Body1}), "\n") + ">\n" + Lines(Quoted("> ", {Body2, Rule}), "\n"),
-               Rule + "\r\n" + Body1 + "\r\n\r\n" + Body2 + "\r\n" + Rule + "\r\n"},
-    PastedCase{"text after it is kept", Lines(BlockLines, "\n") + "\nThanks!\n-- \nA signature",
-               Window + "\r\nThanks!\r\n-- \r\nA signature"},
-    PastedCase{"the first of two rule lines starts it", "x\n" + Rule + "\n" + Rule, Rule + "\r\n" + Rule},
-    PastedCase{"a rule line at the very end, without a line break", "words\n" + Rule, Rule},
-    PastedCase{"CR-only line breaks", Lines(BlockLines, "\r"), Window},
-    PastedCase{"mixed line breaks, a blank line from CR CR LF",
-               Rule + "\r" + Body1 + "\n" + Body2 + "\r\r\n" + Rule + "\r\n" + Name,
-               Rule + "\r\n" + Body1 + "\r\n" + Body2 + "\r\n\r\n" + Rule + "\r\n" + Name},
-    PastedCase{"spaces and tabs behind the rule line's dashes are dropped",
-               "> " + Rule + " \t \n> " + Body1 + "\n> " + Body2 + "\n> " + Rule + "\t\n> " + Name + "\n",
-               Rule + "\r\n" + Body1 + "\r\n" + Body2 + "\r\n" + Rule + "\t\r\n" + Name + "\r\n"}));
-
-TEST(Pasted, WithoutARuleLineNothingIsFound) {
-  const std::string cases[] = {
-      "",
-      "no armor here\n",
-      Body1 + Body2,                              // a body alone
-      Rule + " x\n" + Body1,                      // a word behind the dashes
-      " " + Rule + "\n",                          // a space before them
-      Rule.substr(2) + "\n",                      // one dash short
-      "> -" + Rule.substr(1, Rule.size() - 3) + "\n",  // still one dash short once unquoted
-  };
-  for (const std::string& pasted : cases) {
-    SecretText rebuilt;
-    EXPECT_EQ(RebuildPastedBlock(pasted.data(), pasted.size(), rebuilt), PastedBlock::NoRuleLine) << pasted;
-    EXPECT_EQ(rebuilt.Size(), 0u);
-  }
-}
 
 }  // namespace
 }  // namespace tessarine::cli

@@ -1,7 +1,7 @@
 // The Linux window as assistive technology reads it: a dialog with its caption, every
-// control of its accessible tree, in template order, with its role and name; the labels tied to
-// their boxes; the Password and PassCode boxes marked as password boxes that give
-// nothing of their text away.
+// control of its accessible tree, in template order and then the lines the window
+// adds, with its role and name; each label tied to its box; the Password and PassCode
+// boxes marked as password boxes that give nothing of their text away.
 #include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
@@ -15,21 +15,26 @@ using tessarine::MainWindow;
 namespace {
 
 struct ExpectedControl {
-  int id;
+  const char* objectName;
   QAccessible::Role role;
   const char* name;
 };
 
-// Template order, which is the order a screen reader walks the window in.
+constexpr char Warning[] = "The sample Password and PassCode are in use: anyone with Tessarine can open this block.";
+
+// The order a screen reader walks the window in.
 constexpr ExpectedControl Expected[] = {
-    {ID_PASSWORD, QAccessible::EditableText, "Password"},
-    {ID_PASSCODE, QAccessible::EditableText, "PassCode"},
-    {ID_PLAIN_TEXT, QAccessible::EditableText, "Text-to-Encrypt"},
-    {ID_ENCRYPTED_TEXT, QAccessible::EditableText, "Encrypted-Text"},
-    {ID_ENCRYPT_BUTTON, QAccessible::PushButton, "Encrypt"},
-    {ID_DECRYPT_BUTTON, QAccessible::PushButton, "Decrypt"},
-    {ID_PASSWORD_LABEL, QAccessible::StaticText, "Password:"},
-    {ID_PASSCODE_LABEL, QAccessible::StaticText, "PassCode:"},
+    {"ID_PASSWORD", QAccessible::EditableText, "Password"},
+    {"ID_PASSCODE", QAccessible::EditableText, "PassCode"},
+    {"ID_PLAIN_TEXT", QAccessible::EditableText, "Text-to-Encrypt"},
+    {"ID_ENCRYPTED_TEXT", QAccessible::EditableText, "Encrypted-Text"},
+    {"ID_ENCRYPT_BUTTON", QAccessible::PushButton, "Encrypt"},
+    {"ID_DECRYPT_BUTTON", QAccessible::PushButton, "Decrypt"},
+    {"ID_PASSWORD_LABEL", QAccessible::StaticText, "Password:"},
+    {"ID_PASSCODE_LABEL", QAccessible::StaticText, "PassCode:"},
+    {"sampleCredentialsWarning", QAccessible::Notification, Warning},
+    {"plainTextLabel", QAccessible::StaticText, "Text-to-Encrypt"},
+    {"encryptedTextLabel", QAccessible::StaticText, "Encrypted-Text"},
 };
 
 }  // namespace
@@ -55,7 +60,7 @@ class AccessibilityTest : public QObject {
       const ExpectedControl& expected = Expected[index];
       QAccessibleInterface* child = windowInterface->child(index);
       QVERIFY(child != nullptr);
-      QCOMPARE(child->object()->objectName(), QLatin1String(ControlObjectName(expected.id)));
+      QCOMPARE(child->object()->objectName(), QLatin1String(expected.objectName));
       QCOMPARE(child->role(), expected.role);
       QCOMPARE(child->text(QAccessible::Name), QString::fromLatin1(expected.name));
       QCOMPARE(child->parent(), windowInterface);
@@ -63,16 +68,18 @@ class AccessibilityTest : public QObject {
   }
 
   void eachLabelLabelsItsBox_data() {
-    QTest::addColumn<int>("label");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<int>("box");
-    QTest::newRow("Password") << ID_PASSWORD_LABEL << ID_PASSWORD;
-    QTest::newRow("PassCode") << ID_PASSCODE_LABEL << ID_PASSCODE;
+    QTest::newRow("Password") << QString::fromLatin1(ControlObjectName(ID_PASSWORD_LABEL)) << ID_PASSWORD;
+    QTest::newRow("PassCode") << QString::fromLatin1(ControlObjectName(ID_PASSCODE_LABEL)) << ID_PASSCODE;
+    QTest::newRow("Text-to-Encrypt") << QStringLiteral("plainTextLabel") << ID_PLAIN_TEXT;
+    QTest::newRow("Encrypted-Text") << QStringLiteral("encryptedTextLabel") << ID_ENCRYPTED_TEXT;
   }
 
   void eachLabelLabelsItsBox() {
-    QFETCH(int, label);
+    QFETCH(QString, label);
     QFETCH(int, box);
-    QAccessibleInterface* labelInterface = Interface(label);
+    QAccessibleInterface* labelInterface = QAccessible::queryAccessibleInterface(window_->findChild<QWidget*>(label));
     QAccessibleInterface* boxInterface = Interface(box);
     QVERIFY(labelInterface != nullptr && boxInterface != nullptr);
     const auto labelledBy = boxInterface->relations(QAccessible::Label);
@@ -83,27 +90,34 @@ class AccessibilityTest : public QObject {
     QCOMPARE(labels.first().first, boxInterface);
   }
 
-  void theLargeBoxesHaveNoLabel() {
-    for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
-      QVERIFY(Interface(box)->relations(QAccessible::Label).isEmpty());
-    }
-  }
-
-  // A screen reader reads the mask, never the Password or the PassCode.
-  void passwordBoxesAreMarkedAndMasked() {
+  // A screen reader hears a password field by its name, and learns nothing of its
+  // text: no text to read, no length, no caret, no value. The large boxes read as
+  // text boxes do.
+  void credentialBoxesGiveNoTextAway() {
     for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
       QAccessibleInterface* boxInterface = Interface(box);
+      QCOMPARE(boxInterface->role(), QAccessible::EditableText);
       QVERIFY(boxInterface->state().passwordEdit);
-      const QString text = window_->findChild<QLineEdit*>(ControlObjectName(box))->text();
-      QVERIFY(!text.isEmpty());
-      QVERIFY(!boxInterface->text(QAccessible::Value).contains(text));
-      QAccessibleTextInterface* textInterface = boxInterface->textInterface();
-      QVERIFY(textInterface != nullptr);
-      QVERIFY(!textInterface->text(0, textInterface->characterCount()).contains(text.left(4)));
+      QVERIFY(boxInterface->state().editable);
+      QVERIFY(boxInterface->state().focusable);
+      QVERIFY(window_->findChild<QLineEdit*>(ControlObjectName(box))->text().size() >= 4);
+      QCOMPARE(boxInterface->textInterface(), nullptr);
+      QCOMPARE(boxInterface->editableTextInterface(), nullptr);
+      QCOMPARE(boxInterface->valueInterface(), nullptr);
+      QCOMPARE(boxInterface->text(QAccessible::Value), QString());
     }
     for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
       QVERIFY(!Interface(box)->state().passwordEdit);
+      QVERIFY(Interface(box)->textInterface() != nullptr);
     }
+  }
+
+  // The focus starts in the Password box: its description carries the warning while
+  // the sample credentials are in use.
+  void thePasswordBoxDescribesTheSampleWarning() {
+    QCOMPARE(Interface(ID_PASSWORD)->text(QAccessible::Description), QString::fromLatin1(Warning));
+    window_->findChild<QLineEdit*>(ControlObjectName(ID_PASSCODE))->setText(QStringLiteral("MINE"));
+    QCOMPARE(Interface(ID_PASSWORD)->text(QAccessible::Description), QString());
   }
 
  private:

@@ -1,13 +1,15 @@
-// What the window copies, as another X client sees it: the copy carries the secret
-// hint that clipboard managers honour, is gone 30 seconds after the copy, is left
-// alone when another program has copied meanwhile, and ends with the window. The
-// other client is xclip. Runs under Xvfb with Qt's xcb platform (tests/gui/with-xvfb).
+// What the window copies, as another X client sees it: a copy of the upper box's text
+// carries the secret hint that clipboard managers honour, is gone 30 seconds after
+// the copy, is left alone when another program has copied meanwhile, and ends with
+// the window; a copy of the armored block stays, as any copy does. The other client
+// is xclip. Runs under Xvfb with Qt's xcb platform (tests/gui/with-xvfb).
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -74,8 +76,9 @@ class ClipboardGuardTest : public QObject {
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     plain_ = window_->findChild<QPlainTextEdit*>(ControlObjectName(ID_PLAIN_TEXT));
+    encrypted_ = window_->findChild<QPlainTextEdit*>(ControlObjectName(ID_ENCRYPTED_TEXT));
     password_ = window_->findChild<QLineEdit*>(ControlObjectName(ID_PASSWORD));
-    QVERIFY(plain_ != nullptr && password_ != nullptr);
+    QVERIFY(plain_ != nullptr && encrypted_ != nullptr && password_ != nullptr);
   }
 
   void cleanup() {
@@ -142,6 +145,35 @@ class ClipboardGuardTest : public QObject {
     QVERIFY(!ReadClipboard("UTF8_STRING", "primary").ok);
   }
 
+  // The block is copied to be sent: the clear of a text copied just before leaves it,
+  // on the clipboard and in the selection, and so does closing the window.
+  void aCopyOfTheBlockStays() {
+    auto guard = std::make_unique<ClipboardGuard>(1500);
+    CopyFromTheTextBox("sealed next");
+    QTest::mouseClick(window_->findChild<QPushButton*>(ControlObjectName(ID_ENCRYPT_BUTTON)), Qt::LeftButton);
+    const QByteArray block = encrypted_->toPlainText().toUtf8();
+    QVERIFY(block.startsWith("- - - -"));
+    encrypted_->setFocus();
+    QTest::keyClick(encrypted_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(encrypted_, Qt::Key_C, Qt::ControlModifier);
+    PumpFor(200);
+    for (const char* selection : {"clipboard", "primary"}) {
+      const Read targets = ReadClipboard("TARGETS", selection);
+      QVERIFY(targets.ok);
+      QVERIFY2(!targets.bytes.contains("x-kde-passwordManagerHint"), targets.bytes.constData());
+    }
+    PumpFor(2500);
+    for (const char* selection : {"clipboard", "primary"}) {
+      const Read text = ReadClipboard("UTF8_STRING", selection);
+      QVERIFY2(text.ok, selection);
+      QCOMPARE(text.bytes, block);
+    }
+    guard.reset();
+    const Read afterClosing = ReadClipboard("UTF8_STRING");
+    QVERIFY(afterClosing.ok);
+    QCOMPARE(afterClosing.bytes, block);
+  }
+
   void thePasswordBoxCopiesNothing() {
     ClipboardGuard guard;
     password_->setFocus();
@@ -164,6 +196,7 @@ class ClipboardGuardTest : public QObject {
   QEventLoop loop_;
   std::unique_ptr<MainWindow> window_;
   QPlainTextEdit* plain_ = nullptr;
+  QPlainTextEdit* encrypted_ = nullptr;
   QLineEdit* password_ = nullptr;
 };
 

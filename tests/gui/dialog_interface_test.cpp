@@ -6,7 +6,6 @@
 #include <QTextDocument>
 #include <cstring>
 
-#include "platform/qt/dialog_units.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
 
@@ -156,35 +155,6 @@ class DialogInterfaceTest : public QObject {
     QCOMPARE(window_->Dialog().ReadText(9999, buffer, sizeof buffer), 0u);
     QCOMPARE(buffer[0], '\0');
     window_->Dialog().ReplaceText(9999, "nothing");
-  }
-
-  void mulDivRoundsHalfAwayFromZero_data() {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<int>("numerator");
-    QTest::addColumn<int>("denominator");
-    QTest::addColumn<int>("result");
-    QTest::newRow("exact") << 176 << 8 << 4 << 352;
-    QTest::newRow("below half") << 12 << 15 << 8 << 23;  // 22.5 -> 23
-    QTest::newRow("half rounds up") << 1 << 6 << 4 << 2;  // 1.5 -> 2
-    QTest::newRow("negative half rounds down") << -1 << 6 << 4 << -2;
-    QTest::newRow("dialog height") << 404 << 15 << 8 << 758;  // 757.5
-    QTest::newRow("font height at 96 dpi") << 10 << 96 << 72 << 13;
-    QTest::newRow("font height at 120 dpi") << 10 << 120 << 72 << 17;
-  }
-
-  void mulDivRoundsHalfAwayFromZero() {
-    QFETCH(int, number);
-    QFETCH(int, numerator);
-    QFETCH(int, denominator);
-    QFETCH(int, result);
-    QCOMPARE(tessarine::MulDiv(number, numerator, denominator), result);
-  }
-
-  void dialogRectToPixels() {
-    const tessarine::DialogBaseUnits units{8, 15};
-    QCOMPARE(tessarine::DialogRectToPixels(units, 176, 4, 84, 12), QRect(352, 8, 168, 23));
-    QCOMPARE(tessarine::DialogRectToPixels(units, 0, 164, 50, 14), QRect(0, 308, 100, 26));
-    QCOMPARE(tessarine::DialogRectToPixels(units, 0, 180, 340, 224), QRect(0, 338, 680, 420));
   }
 
  private:

@@ -2,23 +2,30 @@
 // resizing, closing, and both commands run through the buttons.
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <map>
+#include <utility>
 
 #include "armor/radix64_alphabet.h"
 #include "platform/qt/main_window.h"
+#include "tests/gui/layout_checks.h"
 #include "tests/gui/typing.h"
+#include "tests/support/damaged_pastes.h"
 
 using tessarine::ControlObjectName;
-using tessarine::DialogControls;
 using tessarine::MainWindow;
 
 namespace {
@@ -28,10 +35,6 @@ const QString RuleLine = QStringLiteral("- - - - - - - - - - - - - - - - - - - -
 const QString NameLine = QStringLiteral("Tessarine 00 - 2000");
 constexpr int TemplateOrder[] = {ID_PASSWORD,       ID_PASSCODE,       ID_PLAIN_TEXT,     ID_ENCRYPTED_TEXT,
                                  ID_ENCRYPT_BUTTON, ID_DECRYPT_BUTTON, ID_PASSWORD_LABEL, ID_PASSCODE_LABEL};
-
-int RoundedMulDiv(int number, int numerator, int denominator) {
-  return (number * numerator + denominator / 2) / denominator;
-}
 
 // Every text the window shows, by control, as the user sees it.
 std::map<int, QString> Snapshot(MainWindow& window) {
@@ -91,7 +94,6 @@ class MainWindowTest : public QObject {
     QVERIFY(qobject_cast<QDialog*>(window_) == nullptr);
     QVERIFY(window_->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(window_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(window_->layout() == nullptr);
     for (QPushButton* button : {encrypt_, decrypt_}) {
       QVERIFY(!button->isDefault());
       QVERIFY(!button->autoDefault());
@@ -122,53 +124,154 @@ class MainWindowTest : public QObject {
     }
   }
 
-  // The dialog font is Courier New 10 pt, here its metric twin, at whole pixels;
-  // every rectangle is the template's converted with that font's base units.
-  void everyControlSitsAtItsTemplateRectangle() {
-    const QFont font = window_->font();
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Mono"));
-    const int dpi = qRound(window_->screen()->logicalDotsPerInchY());
-    QCOMPARE(font.pixelSize(), RoundedMulDiv(10, dpi, 72));
-    const QFontMetrics metrics(font);
-    const int baseX =
-        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
-        2;
-    const int baseY = metrics.ascent() + metrics.descent();
-    if (dpi == 96) {
-      // Courier New's own base units at 10 pt and 96 dpi.
-      QCOMPARE(baseX, 8);
-      QCOMPARE(baseY, 15);
+  // Labels and buttons speak the desktop's font; the armored block is in its
+  // fixed-pitch font, where the look-alike characters of the alphabet differ.
+  void fontsAreTheDesktopsOwn() {
+    for (const int id : {ID_ENCRYPT_BUTTON, ID_DECRYPT_BUTTON, ID_PASSWORD_LABEL, ID_PASSCODE_LABEL, ID_PLAIN_TEXT}) {
+      QWidget* control = Find<QWidget>(id);
+      QCOMPARE(control->font(), QApplication::font(control));
     }
-    QCOMPARE(window_->size(), QSize(RoundedMulDiv(342, baseX, 4), RoundedMulDiv(404, baseY, 8)));
-    // A position asked for, not left to the window manager, at the screen's corner.
-    QVERIFY(window_->testAttribute(Qt::WA_Moved));
-    QCOMPARE(window_->pos(), QPoint(0, 0));
-    for (const tessarine::DialogControlTemplate& control : DialogControls) {
-      QWidget* widget = window_->findChild<QWidget*>(ControlObjectName(control.id));
-      QVERIFY(widget != nullptr);
-      const QRect expected(RoundedMulDiv(control.x, baseX, 4), RoundedMulDiv(control.y, baseY, 8),
-                           RoundedMulDiv(control.width, baseX, 4), RoundedMulDiv(control.height, baseY, 8));
-      QCOMPARE(widget->geometry(), expected);
-      QCOMPARE(widget->font(), font);
+    const QFont fixed = encrypted_->font();
+    QCOMPARE(QFontInfo(fixed).family(), QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+    // Every character a block is made of takes the same width, so its lines align.
+    const QFontMetrics metrics(fixed);
+    const QString blockCharacters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/-. ");
+    for (const QChar character : blockCharacters) {
+      QVERIFY2(metrics.horizontalAdvance(character) == metrics.horizontalAdvance(QLatin1Char('M')),
+               qPrintable(QStringLiteral("'%1' in %2").arg(character).arg(QFontInfo(fixed).family())));
+    }
+    for (const QString& lookAlikes : {QStringLiteral("Il1|"), QStringLiteral("O0Q")}) {
+      QList<QImage> glyphs;
+      for (const QChar character : lookAlikes) {
+        glyphs << Glyph(fixed, character);
+      }
+      for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        for (qsizetype j = i + 1; j < glyphs.size(); ++j) {
+          QVERIFY2(glyphs[i] != glyphs[j], qPrintable(QStringLiteral("%1 looks like %2").arg(lookAlikes[i], lookAlikes[j])));
+        }
+      }
     }
   }
 
-  void resizingAndMaximisingMoveNoControl() {
+  void theLargeBoxesHaveVisibleLabelsAboveThem_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Text-to-Encrypt") << QStringLiteral("plainTextLabel") << ID_PLAIN_TEXT << QStringLiteral("Text-to-Encrypt");
+    QTest::newRow("Encrypted-Text") << QStringLiteral("encryptedTextLabel") << ID_ENCRYPTED_TEXT
+                                    << QStringLiteral("Encrypted-Text");
+  }
+
+  void theLargeBoxesHaveVisibleLabelsAboveThem() {
+    QFETCH(QString, label);
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    auto* shown = window_->findChild<QLabel*>(label);
+    QWidget* boxWidget = Find<QWidget>(box);
+    QVERIFY(shown != nullptr);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), text);
+    QCOMPARE(shown->buddy(), boxWidget);
+    QVERIFY(shown->geometry().bottom() < boxWidget->geometry().top());
+    QCOMPARE(shown->geometry().left(), boxWidget->geometry().left());
+    // Nothing stands between the label and its box.
+    QCOMPARE(window_->childAt(shown->geometry().center().x(), (shown->geometry().bottom() + boxWidget->y()) / 2),
+             nullptr);
+  }
+
+  // At its default size the window shows a block's lines whole, each on one line.
+  void theDefaultSizeShowsEveryLineOfABlockWhole() {
+    plain_->setPlainText(QString(300, QLatin1Char('w')));
+    QTest::mouseClick(encrypt_, Qt::LeftButton);
+    QTextDocument* block = encrypted_->document();
+    QVERIFY(block->blockCount() > 6);
+    for (QTextBlock line = block->begin(); line.isValid(); line = line.next()) {
+      QVERIFY2(line.layout()->lineCount() <= 1, qPrintable(line.text()));
+    }
+    QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
+  }
+
+  // The window grows and shrinks as a desktop window does: the large boxes take what
+  // it gains, every other control keeps its size, and at its smallest every control
+  // still shows whole.
+  void resizingGivesTheRoomToTheLargeBoxes() {
     const std::map<int, QRect> before = Geometries(*window_);
     const QSize original = window_->size();
     window_->resize(original.width() + 300, original.height() + 200);
     QTRY_COMPARE(window_->size(), QSize(original.width() + 300, original.height() + 200));
-    QVERIFY(Geometries(*window_) == before);
-    window_->resize(200, 150);
-    QTRY_COMPARE(window_->size(), QSize(200, 150));
-    QVERIFY(Geometries(*window_) == before);
+    const std::map<int, QRect> grown = Geometries(*window_);
+    for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+      QCOMPARE(grown.at(box).width(), before.at(box).width() + 300);
+      QVERIFY(grown.at(box).height() > before.at(box).height());
+    }
+    QCOMPARE(grown.at(ID_PLAIN_TEXT).height() + grown.at(ID_ENCRYPTED_TEXT).height(),
+             before.at(ID_PLAIN_TEXT).height() + before.at(ID_ENCRYPTED_TEXT).height() + 200);
+    for (const int id : {ID_PASSWORD, ID_PASSCODE, ID_ENCRYPT_BUTTON, ID_DECRYPT_BUTTON}) {
+      QCOMPARE(grown.at(id).size(), before.at(id).size());
+    }
+    QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
+
+    window_->resize(1, 1);
+    QTRY_COMPARE(window_->size(), window_->minimumSize());
+    QVERIFY(window_->minimumSize().width() > 1 && window_->minimumSize().height() > 1);
+    QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
+    password_->setText(QString(22, QLatin1Char('p')));
+    for (QLineEdit* box : {password_, passCode_}) {
+      QVERIFY2(tessarine::test::ShowsEveryMask(box), qPrintable(box->objectName()));
+    }
+
     window_->showMaximized();
     QTRY_VERIFY(window_->isMaximized());
-    QVERIFY(Geometries(*window_) == before);
-    window_->showNormal();
-    QTRY_VERIFY(!window_->isMaximized());
-    QVERIFY(Geometries(*window_) == before);
+    QTRY_VERIFY(Geometries(*window_).at(ID_ENCRYPTED_TEXT).height() >= before.at(ID_ENCRYPTED_TEXT).height());
+    QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
     QVERIFY(!window_->Ended());
+  }
+
+  // The line shows while the boxes hold the sample credentials byte for byte, and the
+  // Password box, where the focus starts, carries it for screen readers.
+  void theSampleWarningShowsWhileTheSampleCredentialsAreIn_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("passCode");
+    QTest::addColumn<bool>("shown");
+    const QString samplePassword = QStringLiteral("%^& (tEa7, k1Ng) &^%");
+    QTest::newRow("both samples") << samplePassword << QStringLiteral("HJKM") << true;
+    QTest::newRow("Password one character short") << samplePassword.chopped(1) << QStringLiteral("HJKM") << false;
+    QTest::newRow("Password one character more") << samplePassword + u'%' << QStringLiteral("HJKM") << false;
+    QTest::newRow("no-break space for the space")
+        << QStringLiteral("%^&\u00A0(tEa7, k1Ng) &^%") << QStringLiteral("HJKM") << false;
+    QTest::newRow("PassCode in another case") << samplePassword << QStringLiteral("HJKm") << false;
+    QTest::newRow("PassCode short") << samplePassword << QStringLiteral("HJK") << false;
+    QTest::newRow("own Password, sample PassCode") << QStringLiteral("Zq7!river-Oak") << QStringLiteral("HJKM") << false;
+    QTest::newRow("both empty") << QString() << QString() << false;
+  }
+
+  void theSampleWarningShowsWhileTheSampleCredentialsAreIn() {
+    QFETCH(QString, password);
+    QFETCH(QString, passCode);
+    QFETCH(bool, shown);
+    auto* warning = window_->findChild<QLabel*>(QStringLiteral("sampleCredentialsWarning"));
+    QVERIFY(warning != nullptr);
+    const QString text =
+        QStringLiteral("The sample Password and PassCode are in use: anyone with Tessarine can open this block.");
+    QCOMPARE(warning->text(), text);
+    QVERIFY(warning->isVisible());
+    password_->setText(password);
+    passCode_->setText(passCode);
+    QCOMPARE(warning->isVisible(), shown);
+    QCOMPARE(password_->accessibleDescription(), shown ? text : QString());
+    QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
+  }
+
+  // Typed over, the warning goes; typed back, it returns.
+  void typingOverTheSamplePasswordEndsTheWarning() {
+    auto* warning = window_->findChild<QLabel*>(QStringLiteral("sampleCredentialsWarning"));
+    for (const auto& [typed, shown] : {std::pair{"my own password", false}, std::pair{"%^& (tEa7, k1Ng) &^%", true}}) {
+      password_->setFocus();
+      QTest::keyClick(password_, Qt::Key_A, Qt::ControlModifier);
+      tessarine::test::TypeText(password_, QString::fromLatin1(typed));
+      QCOMPARE(warning->isVisible(), shown);
+    }
   }
 
   void focusStartsInThePasswordBox() { QCOMPARE(QApplication::focusWidget(), password_); }
@@ -276,6 +379,22 @@ class MainWindowTest : public QObject {
     QCOMPARE(plain_->document()->toRawText(), QStringLiteral("same text"));
   }
 
+  // A block that a mail or a chat quoted, indented, spaced or folded opens in the
+  // window too, pasted as it arrived.
+  void damagedPastesOpen() {
+    const QString text = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln\n\u65E5\u672C");
+    plain_->setPlainText(text);
+    QTest::mouseClick(encrypt_, Qt::LeftButton);
+    const std::string armored = encrypted_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+    QVERIFY(armored.rfind(RuleLine.toStdString() + "\r\n", 0) == 0);
+    for (const tessarine::test::DamagedPaste& damaged : tessarine::test::SomeDamagedPastes(armored)) {
+      encrypted_->setPlainText(QString::fromStdString(tessarine::test::WithLineBreaks(damaged.paste, "\n")));
+      plain_->clear();
+      QTest::mouseClick(decrypt_, Qt::LeftButton);
+      QVERIFY2(plain_->toPlainText() == text, damaged.what.c_str());
+    }
+  }
+
   // The program's own loop: closing the window, whatever its boxes hold, ends it
   // with 0.
   void closingEndsTheLoopWithZero() {
@@ -296,6 +415,18 @@ class MainWindowTest : public QObject {
   }
 
  private:
+  // The character drawn alone in font, as the box draws it.
+  static QImage Glyph(const QFont& font, QChar character) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.maxWidth() + 4, metrics.height() + 4, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(2, 2 + metrics.ascent(), QString(character));
+    return image;
+  }
+
   template <typename Widget>
   Widget* Find(int id) {
     return window_->findChild<Widget*>(ControlObjectName(id));

@@ -73,6 +73,9 @@ int main() {
   altered[80] = altered[80] == 'A' ? 'B' : 'A';
   Decrypt(altered, TESSARINE_SAMPLE_PASSCODE, CommandResult::Altered, "decrypt an altered block");
   Decrypt("Just a note.", TESSARINE_SAMPLE_PASSCODE, CommandResult::TooShort, "decrypt a paste without armor");
+  Expect(Decrypt("Here it is:\r\n> " + armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::Done,
+                 "decrypt a block found after a greeting") == text,
+         "the text back through the block finder");
   Decrypt(armored.substr(0, 120), TESSARINE_SAMPLE_PASSCODE, CommandResult::TooShort,
           "decrypt a block cut after its first characters");
 

@@ -15,6 +15,7 @@ std::uint32_t MemoryDialog::TextLength(int controlId) {
 }
 
 std::uint32_t MemoryDialog::ReadText(int controlId, char* buffer, std::uint32_t readLimit) {
+  ++reads_[controlId];
   if (readLimit == 0) {
     return 0;
   }
@@ -36,6 +37,11 @@ void MemoryDialog::ReplaceText(int controlId, const char* text) {
 int MemoryDialog::Changes(int controlId) const {
   const auto found = changes_.find(controlId);
   return found == changes_.end() ? 0 : found->second;
+}
+
+int MemoryDialog::Reads(int controlId) const {
+  const auto found = reads_.find(controlId);
+  return found == reads_.end() ? 0 : found->second;
 }
 
 int MemoryDialog::TotalChanges() const {

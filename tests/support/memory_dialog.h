@@ -23,11 +23,14 @@ class MemoryDialog : public DialogInterface {
   const std::string& Text(int controlId) { return boxes_[controlId]; }
   int Changes(int controlId) const;
   int TotalChanges() const;
+  // How often a command has read the box's text.
+  int Reads(int controlId) const;
   void ResetChanges() { changes_.clear(); }
 
  private:
   std::map<int, std::string> boxes_;
   std::map<int, int> changes_;
+  std::map<int, int> reads_;
 };
 
 }  // namespace tessarine::test

@@ -21,6 +21,7 @@ import {
   tooShortMessage,
   webCrypto,
 } from './support.mjs';
+import { damagedPastes } from './damaged_pastes.mjs';
 
 const password = 'Seven gulls, 1 pier';
 const passCode = 'Q9#z';
@@ -102,6 +103,26 @@ describe('blocks sealed natively open in the page core', () => {
       assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), alteredMessage);
     }
   });
+});
+
+describe('damaged pastes open in the page core and natively', () => {
+  for (const [textName, text] of [texts[2], texts[3]]) {
+    test(`${textName}: every channel`, async () => {
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_PLAIN_TEXT, text);
+      tessarine.encrypt();
+      const armored = boxes.getText(ids.ID_ENCRYPTED_TEXT);
+      for (const [name, paste] of damagedPastes(armored)) {
+        boxes.setText(ids.ID_PLAIN_TEXT, '');
+        boxes.setText(ids.ID_ENCRYPTED_TEXT, paste);
+        tessarine.decrypt();
+        assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text, name);
+        const opened = openNative(crlfBytes(paste), password, passCode);
+        assert.equal(opened.status, 0, name);
+        assert.deepEqual(opened.stdout, crlfBytes(text), name);
+      }
+    });
+  }
 });
 
 describe('blocks sealed by the page core open natively', () => {

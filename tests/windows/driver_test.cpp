@@ -11,6 +11,7 @@
 #include "app/input_checks.h"
 #include "armor/armored_text.h"
 #include "resources/dialog_template.h"
+#include "tests/support/damaged_pastes.h"
 #include "tests/windows/dialog_resource.h"
 #include "tests/windows/driven_dialog.h"
 
@@ -113,6 +114,22 @@ TEST_F(RunningProgram, AWrongPassCodeShowsTheAlteredMessageOnly) {
   EXPECT_EQ(program_.Text(ID_PLAIN_TEXT),
             "\r\n\r\n\tThe Encrypted-Text has been altered or\r\n\tPassword or PassCode is incorrect and\r\n\tshould "
             "not be trusted.");
+}
+
+TEST_F(RunningProgram, ABlockDamagedOnItsWayOpensAsItArrived) {
+  const std::string text = MultiLineText();
+  program_.Type(ID_PLAIN_TEXT, text);
+  program_.Click(ID_ENCRYPT_BUTTON);
+  const std::string armored = program_.Text(ID_ENCRYPTED_TEXT);
+  ASSERT_TRUE(StartsWith(armored, ArmorRuleLine)) << armored;
+  for (const test::DamagedPaste& damaged : test::SomeDamagedPastes(armored)) {
+    // Pasted as characters: the driver's own 8-bit code page would change a no-break
+    // space on its way.
+    program_.TypeWide(ID_ENCRYPTED_TEXT, WideFromUtf8(damaged.paste));
+    program_.Type(ID_PLAIN_TEXT, "");
+    program_.Click(ID_DECRYPT_BUTTON);
+    EXPECT_EQ(program_.Text(ID_PLAIN_TEXT), text) << damaged.what;
+  }
 }
 
 TEST_F(RunningProgram, EveryCheckMessageReplacesTheResultBoxAndNothingElse) {

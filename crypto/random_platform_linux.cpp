@@ -12,8 +12,8 @@ namespace tessarine {
 
 namespace {
 
-// One open source at a time per thread; the pool is emptied when it opens and closes.
-thread_local RandomPool pool = {{}, sizeof pool.bytes};
+// One open source at a time; its pool exists from the acquisition to the release.
+RandomPool* pool = nullptr;
 
 RandomAcquireResult LinuxAcquire(std::uintptr_t* handle, bool) {
   // Probe once so that a kernel without getrandom fails at acquisition, as a
@@ -27,7 +27,10 @@ RandomAcquireResult LinuxAcquire(std::uintptr_t* handle, bool) {
     return RandomAcquireResult::Failed;
   }
   probe = 0;
-  RandomPoolReset(pool);
+  pool = RandomPoolOpen();
+  if (pool == nullptr) {
+    return RandomAcquireResult::Failed;
+  }
   *handle = 1;
   return RandomAcquireResult::Acquired;
 }
@@ -46,9 +49,9 @@ bool GetRandomBytes(std::uint8_t* bytes, std::size_t length) {
   return true;
 }
 
-bool LinuxFill(std::uintptr_t, std::uint8_t bytes[32]) { return RandomPoolTake(pool, bytes, GetRandomBytes); }
+bool LinuxFill(std::uintptr_t, std::uint8_t bytes[32]) { return RandomPoolTake(*pool, bytes, GetRandomBytes); }
 
-void LinuxRelease(std::uintptr_t) { RandomPoolReset(pool); }
+void LinuxRelease(std::uintptr_t) { RandomPoolClose(pool); }
 
 const RandomPlatform linuxPlatform = {LinuxAcquire, LinuxFill, LinuxRelease};
 

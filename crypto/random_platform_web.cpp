@@ -26,9 +26,9 @@ namespace tessarine {
 
 namespace {
 
-// The module runs on the page's one thread; the pool is emptied when a source opens
-// and closes.
-RandomPool pool = {{}, sizeof pool.bytes};
+// The module runs on the page's one thread; the pool of the one open source exists
+// from the acquisition to the release.
+RandomPool* pool = nullptr;
 
 RandomAcquireResult WebAcquire(std::uintptr_t* handle, bool) {
   // A request for no bytes tells whether the generator exists without drawing any.
@@ -36,7 +36,10 @@ RandomAcquireResult WebAcquire(std::uintptr_t* handle, bool) {
   if (TessarineGetRandomValues(&probe, 0) == WebRandomMissing) {
     return RandomAcquireResult::Failed;
   }
-  RandomPoolReset(pool);
+  pool = RandomPoolOpen();
+  if (pool == nullptr) {
+    return RandomAcquireResult::Failed;
+  }
   *handle = 1;
   return RandomAcquireResult::Acquired;
 }
@@ -48,9 +51,9 @@ bool GetRandomBytes(std::uint8_t* bytes, std::size_t length) {
   return TessarineGetRandomValues(bytes, static_cast<std::uint32_t>(length)) == WebRandomFilled;
 }
 
-bool WebFill(std::uintptr_t, std::uint8_t bytes[32]) { return RandomPoolTake(pool, bytes, GetRandomBytes); }
+bool WebFill(std::uintptr_t, std::uint8_t bytes[32]) { return RandomPoolTake(*pool, bytes, GetRandomBytes); }
 
-void WebRelease(std::uintptr_t) { RandomPoolReset(pool); }
+void WebRelease(std::uintptr_t) { RandomPoolClose(pool); }
 
 const RandomPlatform webPlatform = {WebAcquire, WebFill, WebRelease};
 

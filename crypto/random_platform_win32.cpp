@@ -12,14 +12,18 @@ namespace tessarine {
 
 namespace {
 
-// One open source at a time per thread; the pool is emptied when it opens and closes.
-thread_local RandomPool pool = {{}, sizeof pool.bytes};
+// One open source at a time; its pool exists from the acquisition to the release.
+RandomPool* pool = nullptr;
 
 RandomAcquireResult Win32Acquire(std::uintptr_t* handle, bool newKeyset) {
   HCRYPTPROV provider = 0;
   const DWORD flags = newKeyset ? (CRYPT_VERIFYCONTEXT | CRYPT_NEWKEYSET) : CRYPT_VERIFYCONTEXT;
   if (CryptAcquireContextA(&provider, nullptr, nullptr, PROV_RSA_FULL, flags)) {
-    RandomPoolReset(pool);
+    pool = RandomPoolOpen();
+    if (pool == nullptr) {
+      CryptReleaseContext(provider, 0);
+      return RandomAcquireResult::Failed;
+    }
     *handle = static_cast<std::uintptr_t>(provider);
     return RandomAcquireResult::Acquired;
   }
@@ -28,13 +32,13 @@ RandomAcquireResult Win32Acquire(std::uintptr_t* handle, bool newKeyset) {
 }
 
 bool Win32Fill(std::uintptr_t handle, std::uint8_t bytes[32]) {
-  return RandomPoolTake(pool, bytes, [handle](std::uint8_t* poolBytes, std::size_t length) {
+  return RandomPoolTake(*pool, bytes, [handle](std::uint8_t* poolBytes, std::size_t length) {
     return CryptGenRandom(static_cast<HCRYPTPROV>(handle), static_cast<DWORD>(length), poolBytes) != 0;
   });
 }
 
 void Win32Release(std::uintptr_t handle) {
-  RandomPoolReset(pool);
+  RandomPoolClose(pool);
   CryptReleaseContext(static_cast<HCRYPTPROV>(handle), 0);
 }
 

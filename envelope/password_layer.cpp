@@ -25,6 +25,31 @@ constexpr std::uint32_t OpenBatchRows = 8;
 // The one text cursor of the program; only the sealing layer reads through it.
 std::uint32_t textChunkCursor = 0;
 
+// Copies the ciphertext of up to OpenBatchRows body rows from first on into gathered
+// and returns their number. The rows are separate blocks of memory; gathered, the
+// blocks go through the MAC in one run and are decrypted side by side, as CBC
+// decryption allows.
+std::uint32_t GatherRows(BlockTable table, std::uint32_t first, std::uint32_t end, std::uint8_t* gathered) {
+  const std::uint32_t rows = end - first < OpenBatchRows ? end - first : OpenBatchRows;
+  for (std::uint32_t j = 0; j < rows; ++j) {
+    std::memcpy(gathered + j * BlockSize, table[first + j], BlockSize);
+  }
+  return rows;
+}
+
+// The number of bytes before the block's first NUL, 16 when it has none, found with
+// no branch on the bytes: a mask stays all ones while no NUL has been seen.
+std::uint32_t BytesBeforeNul(const std::uint8_t* block) {
+  std::uint32_t count = 0;
+  std::uint32_t noNulYet = 1;
+  for (std::uint32_t i = 0; i < BlockSize; ++i) {
+    const std::uint32_t isNul = (static_cast<std::uint32_t>(block[i]) - 1) >> 31;  // 1 for 0x00, else 0
+    noNulYet &= isNul ^ 1;
+    count += noNulYet;
+  }
+  return count;
+}
+
 }  // namespace
 
 std::uint32_t ReadTextChunk(const char* text, char* destination, std::uint32_t limit, int restart) {
@@ -167,24 +192,28 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
   HmacSha256Start(hmac, keyBlock + BlockSize, 2 * BlockSize);
   SecureZero(keyBlock, sizeof keyBlock);
 
+  // The MAC is checked before anything is decrypted: no byte of a text that has not
+  // been verified is ever computed, so nothing can branch on one.
+  const std::uint32_t lastBodyRow = rowCount - 2;
+  for (std::uint32_t first = FirstBodyRow; first < lastBodyRow; first += OpenBatchRows) {
+    const std::uint32_t rows = GatherRows(table, first, lastBodyRow, gathered);
+    HmacSha256Update(hmac, gathered, rows * BlockSize);
+  }
+  HmacSha256Finish(hmac, keyOrMac);
+  std::memcpy(receivedMac, table[rowCount - 2], BlockSize);
+  std::memcpy(receivedMac + BlockSize, table[rowCount - 1], BlockSize);
+  const std::uint32_t differ = ConstantTimeDiffer(keyOrMac, receivedMac, sizeof receivedMac);
+
   // Each block contributes its bytes before its first NUL. A text that would not fit
   // empties the output and the next block starts it afresh, as a bounded append
   // does; the length is tracked here rather than measured again for every block.
   std::uint32_t outputLength = 0;
-  const std::uint32_t lastBodyRow = rowCount - 2;
-  for (std::uint32_t first = FirstBodyRow; first < lastBodyRow; first += OpenBatchRows) {
-    const std::uint32_t rows = lastBodyRow - first < OpenBatchRows ? lastBodyRow - first : OpenBatchRows;
-    for (std::uint32_t j = 0; j < rows; ++j) {
-      std::memcpy(gathered + j * BlockSize, table[first + j], BlockSize);
-    }
-    HmacSha256Update(hmac, gathered, rows * BlockSize);
+  for (std::uint32_t first = FirstBodyRow; differ == 0 && first < lastBodyRow; first += OpenBatchRows) {
+    const std::uint32_t rows = GatherRows(table, first, lastBodyRow, gathered);
     AesCbcDecrypt(aes, chain, gathered, plain, rows);
     for (std::uint32_t j = 0; j < rows; ++j) {
       const std::uint8_t* block = plain + j * BlockSize;
-      std::uint32_t count = 0;
-      while (count < BlockSize && block[count] != 0) {
-        ++count;
-      }
+      const std::uint32_t count = BytesBeforeNul(block);
       if (outputCapacity == 0) {
         continue;
       }
@@ -199,11 +228,6 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
     }
   }
 
-  HmacSha256Finish(hmac, keyOrMac);
-  std::memcpy(receivedMac, table[rowCount - 2], BlockSize);
-  std::memcpy(receivedMac + BlockSize, table[rowCount - 1], BlockSize);
-  const std::uint32_t differ = ConstantTimeDiffer(keyOrMac, receivedMac, sizeof receivedMac);
-
   SecureZero(chain, sizeof chain);
   SecureZero(keyOrMac, sizeof keyOrMac);
   SecureZero(plain, sizeof plain);
@@ -211,7 +235,7 @@ int OpenPasswordLayer(BlockTable table, char* output, const char* password, std:
   SecureZero(&aes, sizeof aes);
 
   if (differ != 0) {
-    // Nothing of a text that failed verification stays behind the message.
+    // The message alone stays in the output, whatever it held before the call.
     SecureZero(output, outputCapacity);
     BoundedCopy(output, PasswordLayerAlteredText, PasswordLayerMessageCapacity);
     return -1;

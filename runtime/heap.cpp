@@ -1,8 +1,6 @@
 #include "runtime/heap.h"
 
-#include <cstdlib>
-
-#include "runtime/memory_lock.h"
+#include "runtime/heap_arena.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine {
@@ -17,14 +15,9 @@ void* HeapAllocateZeroed(std::size_t size) {
   if (installedObserver != nullptr && !installedObserver->AllowAllocation(size)) {
     return nullptr;
   }
-  void* block = std::calloc(1, size == 0 ? 1 : size);
-  if (block != nullptr) {
-    // calloc may hand out pages it knows are zero; the command relies on every byte.
-    SecureFill(block, 0, size);
-    LockBlockPages(block, size);
-    if (installedObserver != nullptr) {
-      installedObserver->OnAllocate(block, size);
-    }
+  void* block = HeapArenaTake(size);
+  if (block != nullptr && installedObserver != nullptr) {
+    installedObserver->OnAllocate(block, size);
   }
   return block;
 }
@@ -37,8 +30,7 @@ void WipeAndFree(void* block, std::size_t size) {
   if (installedObserver != nullptr) {
     installedObserver->OnRelease(block, size, true);
   }
-  UnlockBlockPages(block, size);
-  std::free(block);
+  HeapArenaGive(block, size);
 }
 
 void HeapFree(void* block, std::size_t size) {
@@ -48,8 +40,7 @@ void HeapFree(void* block, std::size_t size) {
   if (installedObserver != nullptr) {
     installedObserver->OnRelease(block, size, false);
   }
-  UnlockBlockPages(block, size);
-  std::free(block);
+  HeapArenaGive(block, size);
 }
 
 ScopedHeapObserver::ScopedHeapObserver(HeapObserver& observer) : previous_(installedObserver) {

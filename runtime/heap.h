@@ -1,13 +1,14 @@
 // The heap of the commands: every command buffer and every block-table row comes
-// from HeapAllocateZeroed and goes back through WipeAndFree.
+// from HeapAllocateZeroed and goes back through WipeAndFree. The blocks live in the
+// locked arena of heap_arena.h.
 #pragma once
 
 #include <cstddef>
 
 namespace tessarine {
 
-// A zero-filled block of size bytes from the process heap, or nullptr when the
-// heap (or an installed observer) refuses it.
+// A zero-filled block of size bytes, or nullptr when there is no room (or an
+// installed observer refuses it).
 void* HeapAllocateZeroed(std::size_t size);
 
 // Fills all size bytes with WipeByte (0x46), then releases the block. nullptr is ignored.

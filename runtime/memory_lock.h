@@ -1,21 +1,30 @@
-// Keeps the pages that hold a secret block in memory (out of swap) and out of core
-// dumps, as far as the system allows. Best effort: a refusal (a lock limit, a system
-// without the call) leaves the block as usable as before and changes nothing else.
+// The platform steps behind the heap's arena (memory_lock_<platform>.cpp): one region
+// of pages between two guard pages, kept out of swap and core dumps as far as the
+// system allows. The arena makes these calls once, when it is set up; blocks come and
+// go inside the region with no call at all.
 #pragma once
 
 #include <cstddef>
 
 namespace tessarine {
 
-// Called by the heap layer for every block it hands out and takes back. Locking works
-// on whole pages and does not nest, so pages are counted: a page shared by several
-// blocks is unlocked only when the last of them is released.
-void LockBlockPages(const void* block, std::size_t size);
-void UnlockBlockPages(const void* block, std::size_t size);
+enum class PageLockResult {
+  Locked,       // out of swap, and out of core dumps where the system has them
+  Refused,      // the system refused the lock (a lock limit, a working-set quota)
+  Unsupported,  // the platform has no swap or dump of its own to keep the pages from
+};
 
-// The platform steps, one page range at a time (memory_lock_<platform>.cpp).
-std::size_t PlatformPageSize();
-void PlatformLockPages(void* start, std::size_t length);
-void PlatformUnlockPages(void* start, std::size_t length);
+struct SecretPagesPlatform {
+  std::size_t (*pageSize)();
+  // length bytes (a multiple of the page size) of zero-filled, writable memory with an
+  // inaccessible guard page right before and right after it, or nullptr.
+  void* (*map)(std::size_t length);
+  PageLockResult (*lock)(void* start, std::size_t length);
+  // Gives back what map returned, guard pages and lock included.
+  void (*unmap)(void* start, std::size_t length);
+};
+
+// The platform's own steps.
+const SecretPagesPlatform& SystemSecretPages();
 
 }  // namespace tessarine

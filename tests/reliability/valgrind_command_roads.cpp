@@ -1,18 +1,23 @@
 // Both commands on every road they have, for valgrind memcheck: a sealed text opened
 // again, a wrong PassCode, an altered block, a paste without armor, the longest text
-// and paste, the second try with Windows-1252 credentials, rejected input, a failing
-// random source and a refused allocation.
+// and paste, a Password beyond ASCII at the first and at the second reading, rejected
+// input, a failing random source and a refused allocation. The roads run twice: with the heap's arena,
+// as the programs run them, and with no arena at all, every block then coming from
+// the process heap, where memcheck sees each one's bounds and whether it is freed.
 // Exits 0 when every road ended as expected; memcheck adds its own verdict on invalid
 // accesses and leaks.
 #include <cstdio>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/commands.h"
 #include "armor/radix64_alphabet.h"
 #include "crypto/random_source.h"
 #include "resources/dialog_template.h"
 #include "runtime/heap.h"
+#include "runtime/heap_arena.h"
+#include "tests/reliability/sealed_under.h"
 #include "tests/support/memory_dialog.h"
 
 namespace {
@@ -61,10 +66,12 @@ class RefuseOneAllocation : public HeapObserver {
   std::size_t seen_ = 0;
 };
 
-}  // namespace
+void* NoRegion(std::size_t) { return nullptr; }
 
-int main() {
-  InstallRadix64Alphabet();
+const SecretPagesPlatform noRegionPages = {SystemSecretPages().pageSize, NoRegion, SystemSecretPages().lock,
+                                           SystemSecretPages().unmap};
+
+void RunEveryRoad() {
   const std::string text = "Meet at the north gate.\r\nBring the map.";
   const std::string armored = Encrypt(text, CommandResult::Done, "encrypt a short text");
   Expect(Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::Done, "decrypt it") == text, "the text back");
@@ -86,25 +93,20 @@ int main() {
   Decrypt(std::string(30000, 'Q'), TESSARINE_SAMPLE_PASSCODE, CommandResult::Altered, "decrypt the longest paste");
 
   {
-    // Sealed with the Windows-1252 bytes of "Pässwörd €", opened with its UTF-8 ones
-    // at the second try, and a wrong Password beyond ASCII tried twice.
-    Dialog sealing;
-    sealing.Type(ID_PASSWORD, "P\xE4ssw\xF6rd \x80");
-    sealing.Type(ID_PLAIN_TEXT, text);
-    Expect(RunEncryptCommand(sealing) == CommandResult::Done, "encrypt with a Windows-1252 Password");
-    const struct {
-      const char* typed;
-      CommandResult result;
-      const char* road;
-    } tries[] = {
-        {"P\u00E4ssw\u00F6rd \u20AC", CommandResult::Done, "decrypt at the second try"},
-        {"P\u00E4ssw\u00F6rd \u00A3", CommandResult::Altered, "decrypt with a wrong Password, tried twice"},
-    };
-    for (const auto& attempt : tries) {
-      Dialog opening;
-      opening.Type(ID_PASSWORD, attempt.typed);
-      opening.Type(ID_ENCRYPTED_TEXT, sealing.Text(ID_ENCRYPTED_TEXT));
-      Expect(RunDecryptCommand(opening) == attempt.result, attempt.road);
+    // "Pässwörd €" sealed under its UTF-8 and under its Windows-1252 bytes, opened
+    // with it typed: one block at the first reading, the other at the second, which
+    // ever the command tries first; and a wrong Password beyond ASCII tried twice.
+    const char typed[] = "P\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC";
+    for (const char* sealedWith : {typed, "P\xE4ssw\xF6rd \x80"}) {
+      const std::string block = test::SealedUnder(text, sealedWith, TESSARINE_SAMPLE_PASSCODE);
+      for (const auto& attempt : {std::pair<const char*, CommandResult>{typed, CommandResult::Done},
+                                  {"P\xC3\xA4ssw\xC3\xB6rd \xC2\xA3", CommandResult::Altered}}) {
+        Dialog opening;
+        opening.Type(ID_PASSWORD, attempt.first);
+        opening.Type(ID_ENCRYPTED_TEXT, block);
+        Expect(RunDecryptCommand(opening) == attempt.second, "decrypt a Password beyond ASCII, at either reading");
+        Expect(attempt.second != CommandResult::Done || opening.Text(ID_PLAIN_TEXT) == text, "the text back");
+      }
     }
   }
 
@@ -122,6 +124,17 @@ int main() {
     RefuseOneAllocation again(refused);
     ScopedHeapObserver guardAgain(again);
     Decrypt(armored, TESSARINE_SAMPLE_PASSCODE, CommandResult::OutOfMemory, "decrypt with a refused allocation");
+  }
+}
+
+}  // namespace
+
+int main() {
+  InstallRadix64Alphabet();
+  RunEveryRoad();
+  {
+    ScopedHeapArena processHeapOnly(HeapArenaSize, noRegionPages);
+    RunEveryRoad();
   }
   std::printf("%d road(s) ended unexpectedly\n", failures);
   return failures == 0 ? 0 : 1;

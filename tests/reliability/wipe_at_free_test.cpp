@@ -1,8 +1,8 @@
-// The wipe as the optimised program does it, with no heap observer installed: calloc
-// and free are wrapped at link time (-Wl,--wrap), the blocks that the heap layer
-// allocates during one command are recorded, and each one's bytes are checked as
-// it reaches free. Every command buffer and every row must hold only 0x46 there;
-// the block table's array of row references is released as it is.
+// The wipe as the optimised program does it, with no heap observer installed: the
+// arena's take and give are wrapped at link time (-Wl,--wrap), the blocks that the
+// heap layer takes during one command are recorded, and each one's bytes are checked
+// as it goes back to the arena. Every command buffer and every row must hold only
+// 0x46 there; the block table's array of row references is given back as it is.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,8 +18,9 @@
 #include "tests/support/fake_random.h"
 #include "tests/support/memory_dialog.h"
 
-extern "C" void* __real_calloc(std::size_t count, std::size_t size);
-extern "C" void __real_free(void* block);
+// tessarine::HeapArenaTake(std::size_t) and tessarine::HeapArenaGive(void*, std::size_t).
+extern "C" void* __real__ZN9tessarine13HeapArenaTakeEm(std::size_t size);
+extern "C" void __real__ZN9tessarine13HeapArenaGiveEPvm(void* block, std::size_t size);
 
 namespace {
 
@@ -27,7 +28,7 @@ struct TrackedBlock {
   void* block;
   std::size_t size;
   bool released;
-  bool onlyF;  // every byte was 0x46 when it reached free
+  bool onlyF;  // every byte was 0x46 when it went back
 };
 
 // Plain static storage: the wrappers must not allocate.
@@ -40,22 +41,22 @@ bool recording = false;
 
 }  // namespace
 
-extern "C" void* __wrap_calloc(std::size_t count, std::size_t size) {
+extern "C" void* __wrap__ZN9tessarine13HeapArenaTakeEm(std::size_t size) {
   if (!recording) {
-    return __real_calloc(count, size);
+    return __real__ZN9tessarine13HeapArenaTakeEm(size);
   }
   ++allocationCalls;
   if (allocationCalls == failingAllocation) {
     return nullptr;
   }
-  void* block = __real_calloc(count, size);
+  void* block = __real__ZN9tessarine13HeapArenaTakeEm(size);
   if (block != nullptr && trackedCount < MaximumTracked) {
-    tracked[trackedCount++] = {block, count * size, false, false};
+    tracked[trackedCount++] = {block, size, false, false};
   }
   return block;
 }
 
-extern "C" void __wrap_free(void* block) {
+extern "C" void __wrap__ZN9tessarine13HeapArenaGiveEPvm(void* block, std::size_t size) {
   if (recording && block != nullptr) {
     for (std::size_t i = 0; i < trackedCount; ++i) {
       TrackedBlock& entry = tracked[i];
@@ -71,7 +72,7 @@ extern "C" void __wrap_free(void* block) {
       }
     }
   }
-  __real_free(block);
+  __real__ZN9tessarine13HeapArenaGiveEPvm(block, size);
 }
 
 namespace tessarine {
@@ -99,7 +100,7 @@ std::size_t ExpectedSize(const std::vector<std::size_t>& bufferSizes, std::size_
   return index == bufferSizes.size() ? ArraySize : BlockRowSize;
 }
 
-// Every recorded block was released once, the array as it was and everything else
+// Every recorded block went back once, the array as it was and everything else
 // holding only 0x46; the blocks had the sizes of the road, in its order.
 ::testing::AssertionResult EveryBlockWipedAtFree(const std::vector<std::size_t>& bufferSizes,
                                                  std::size_t expectedBlocks) {
@@ -112,11 +113,11 @@ std::size_t ExpectedSize(const std::vector<std::size_t>& bufferSizes, std::size_
       return ::testing::AssertionFailure() << "block " << i << " has " << entry.size << " bytes";
     }
     if (!entry.released) {
-      return ::testing::AssertionFailure() << "block " << i << " (" << entry.size << " bytes) never reached free";
+      return ::testing::AssertionFailure() << "block " << i << " (" << entry.size << " bytes) never went back";
     }
     if (i != bufferSizes.size() && !entry.onlyF) {
       return ::testing::AssertionFailure() << "block " << i << " (" << entry.size
-                                           << " bytes) reached free holding bytes other than 0x46";
+                                           << " bytes) went back holding bytes other than 0x46";
     }
   }
   return ::testing::AssertionSuccess();
@@ -137,7 +138,7 @@ class WipeAtFreeTest : public ::testing::Test {
   }
 };
 
-// The wrappers see the bytes as they really stand at free: a block released without
+// The wrappers see the bytes as they really stand when they go back: a block released without
 // its wipe is caught.
 TEST_F(WipeAtFreeTest, CheckSeesABlockReleasedUnwiped) {
   const auto release = [](void (*how)(void*, std::size_t)) {

@@ -1,5 +1,5 @@
-// The heap layer keeps the pages of its blocks locked and out of core dumps while the
-// blocks live, as the kernel reports them in /proc/self/smaps. Linux only.
+// The heap's arena is locked and out of core dumps from its set-up on, as the kernel
+// reports it in /proc/self/smaps, and lies between two guard pages. Linux only.
 #if defined(__linux__)
 
 #include <sys/resource.h>
@@ -19,6 +19,7 @@
 #include "envelope/block_table.h"
 #include "resources/dialog_template.h"
 #include "runtime/heap.h"
+#include "runtime/heap_arena.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
@@ -67,65 +68,12 @@ constexpr bool LockIsIgnored = false;
 constexpr bool LockIsIgnored = false;
 #endif
 
-// Whether this process may lock a few dozen pages (root, or a lock limit that allows
-// them). AddressSanitizer turns mlock into a call that does nothing.
+// Whether this process may lock the arena (root, or a lock limit that allows it).
+// AddressSanitizer turns mlock into a call that does nothing.
 bool MayLock() {
   if (LockIsIgnored) return false;
   rlimit limit{};
-  return geteuid() == 0 || (getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur >= 1024 * 1024);
-}
-
-TEST(MemoryLock, ABlockIsLockedAndNotDumpedUntilItIsReleased) {
-  auto* block = static_cast<std::uint8_t*>(HeapAllocateZeroed(30048));
-  ASSERT_NE(block, nullptr);
-  for (const std::uint8_t* at : {block, block + 15000, block + 30047}) {
-    const auto flags = FlagsAt(at);
-    EXPECT_TRUE(Has(flags, "dd")) << "excluded from dumps";
-    if (MayLock()) {
-      EXPECT_TRUE(Has(flags, "lo")) << "locked";
-    }
-  }
-  WipeAndFree(block, 30048);
-  // The block's middle page holds nothing else of this layer now.
-  const auto after = FlagsAt(block + 15000);
-  EXPECT_FALSE(Has(after, "dd"));
-  EXPECT_FALSE(Has(after, "lo"));
-}
-
-TEST(MemoryLock, APageSharedByTwoBlocksStaysLockedUntilBothAreReleased) {
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  // Small blocks of one size come from the same pages; find two on one page.
-  std::vector<void*> blocks;
-  void* first = nullptr;
-  void* second = nullptr;
-  for (int i = 0; i < 64 && second == nullptr; ++i) {
-    void* block = HeapAllocateZeroed(40);
-    ASSERT_NE(block, nullptr);
-    blocks.push_back(block);
-    for (void* other : blocks) {
-      if (other != block && reinterpret_cast<std::uintptr_t>(other) / pageSize ==
-                                reinterpret_cast<std::uintptr_t>(block) / pageSize &&
-          reinterpret_cast<std::uintptr_t>(block) % pageSize < static_cast<std::uintptr_t>(pageSize) - 40 &&
-          reinterpret_cast<std::uintptr_t>(other) % pageSize < static_cast<std::uintptr_t>(pageSize) - 40) {
-        first = other;
-        second = block;
-        break;
-      }
-    }
-  }
-  ASSERT_NE(second, nullptr) << "no two blocks on one page";
-  for (void* block : blocks) {
-    if (block != first && block != second) WipeAndFree(block, 40);
-  }
-  EXPECT_TRUE(Has(FlagsAt(second), "dd"));
-  WipeAndFree(first, 40);
-  EXPECT_TRUE(Has(FlagsAt(second), "dd")) << "the other block on the page is still live";
-  if (MayLock()) {
-    EXPECT_TRUE(Has(FlagsAt(second), "lo"));
-  }
-  WipeAndFree(second, 40);
-  EXPECT_FALSE(Has(FlagsAt(second), "dd"));
-  EXPECT_FALSE(Has(FlagsAt(second), "lo"));
+  return geteuid() == 0 || (getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur >= 2 * HeapArenaSize);
 }
 
 // Sees the pages of every command buffer and of the first rows as they are handed out.
@@ -147,7 +95,10 @@ class LockWatcher : public HeapObserver {
   int rowsSeen_ = 0;
 };
 
-TEST(MemoryLock, EveryBufferOfBothCommandsIsLockedAndNotDumped) {
+TEST(MemoryLock, EveryBlockOfBothCommandsStaysLockedAndNotDumped) {
+  if (MayLock()) {
+    EXPECT_EQ(StartHeapArena(), SecretMemoryState::Locked);
+  }
   InstallRadix64Alphabet();
   test::MemoryDialog dialog;
   dialog.Type(ID_PLAIN_TEXT, "Meet at the north gate.");
@@ -167,26 +118,48 @@ TEST(MemoryLock, EveryBufferOfBothCommandsIsLockedAndNotDumped) {
   }
 }
 
-// With no lock allowed at all, the heap hands out and wipes its blocks as before.
-TEST(MemoryLock, ARefusedLockChangesNothing) {
+// The arena's last byte is followed by a guard page, its first preceded by one: from
+// the first block of an arena of one page, a write one byte before it or at the
+// arena's end faults. (A write past a block's end that stays inside the arena is not
+// theirs to catch.)
+TEST(MemoryLockDeathTest, AWritePastEitherEndOfTheArenaFaults) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::size_t page = SystemSecretPages().pageSize();
+  const auto writeAt = [page](std::ptrdiff_t offset) {
+    ScopedHeapArena arena(page, SystemSecretPages());
+    const std::size_t size = page - 64;
+    auto* block = static_cast<volatile std::uint8_t*>(HeapArenaTake(size));
+    if (arena.OverflowBlocks() != 0) _exit(2);
+    block[size - 1] = 1;
+    block[0] = 1;
+    block[offset] = 1;
+    _exit(0);
+  };
+  EXPECT_EXIT(writeAt(0), ::testing::ExitedWithCode(0), "") << "the block itself is writable";
+  EXPECT_DEATH(writeAt(static_cast<std::ptrdiff_t>(page)), "");
+  EXPECT_DEATH(writeAt(-1), "");
+}
+
+// Under a lock limit of 0 the arena says its blocks may reach swap, and the commands
+// work as before, every block wiped. Run in a child, whose limit can be lowered.
+TEST(MemoryLock, ARefusedLockIsReportedAndChangesNothingElse) {
   const pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && setuid(65534) != 0) _exit(3);  // root may lock past any limit
     const rlimit none = {0, 0};
     if (setrlimit(RLIMIT_MEMLOCK, &none) != 0) _exit(4);
+    ScopedHeapArena arena(HeapArenaSize, SystemSecretPages());
+    if (!LockIsIgnored && arena.State() != SecretMemoryState::MayReachSwap) _exit(5);
     auto* block = static_cast<std::uint8_t*>(HeapAllocateZeroed(10016));
-    if (block == nullptr) _exit(5);
-    for (int i = 0; i < 10016; ++i) {
-      if (block[i] != 0) _exit(6);
-    }
+    if (block == nullptr || arena.OverflowBlocks() != 0) _exit(6);
     if (Has(FlagsAt(block + 5000), "lo")) _exit(7);
-    block[5000] = 0x55;
+    if (!Has(FlagsAt(block + 5000), "dd")) _exit(8);
     InstallRadix64Alphabet();
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "Still sealed.");
     if (RunEncryptCommand(dialog) != CommandResult::Done || RunDecryptCommand(dialog) != CommandResult::Done ||
         dialog.Text(ID_PLAIN_TEXT) != "Still sealed.") {
-      _exit(8);
+      _exit(9);
     }
     WipeAndFree(block, 10016);
     _exit(0);

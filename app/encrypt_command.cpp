@@ -12,8 +12,6 @@ namespace tessarine {
 
 namespace {
 
-constexpr std::size_t EncryptTextBufferSize = 10016;
-constexpr std::size_t EncryptOutputBufferSize = 30048;
 constexpr std::uint32_t EncryptTextReadLimit = 10015;
 constexpr std::uint32_t EncryptOutputCapacity = 30047;
 // The rows are joined behind the armored text in the output buffer: at most 631 rows
@@ -24,17 +22,16 @@ constexpr std::size_t EncryptJoinOffset = 15000;
 }  // namespace
 
 CommandResult RunEncryptCommand(DialogInterface& dialog) {
-  CommandBuffers buffers;
-  const CommandResult started =
-      StartCommand(dialog, DialogCommand::Encrypt, {EncryptTextBufferSize, EncryptOutputBufferSize}, buffers);
+  EncryptBuffers buffers = {};
+  const CommandResult started = StartEncryptCommand(dialog, buffers);
   if (started != CommandResult::Done) {
     return started;
   }
-  char* text = buffers.buffer[FirstTextBuffer];
-  char* output = buffers.buffer[SecondTextBuffer];
-  const char* password = buffers.buffer[PasswordBuffer];
-  const char* passCode = buffers.buffer[PassCodeBuffer];
-  char* keyString = buffers.buffer[KeyStringBuffer];
+  char* text = buffers.text.bytes;
+  char* output = buffers.output.bytes;
+  const char* password = buffers.credentials.password.bytes;
+  const char* passCode = buffers.credentials.passCode.bytes;
+  char* keyString = buffers.credentials.keyString.bytes;
 
   dialog.ReadText(ID_PLAIN_TEXT, text, EncryptTextReadLimit);
 

@@ -2,7 +2,9 @@
 
 #include "resources/dialog_template.h"
 #include "runtime/bounded_text.h"
+#include "runtime/heap.h"
 #include "runtime/secure_fill.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine {
 
@@ -14,9 +16,19 @@ struct InputCheck {
   int controlId;
   LengthRule rule;
   const char* format;
+  const char* bytesFormat;
 };
 
-bool Accepted(LengthRule rule, std::uint32_t length) {
+constexpr InputCheck PlainTextCheck = {ID_PLAIN_TEXT, LengthRule::PlainText, CheckPlainTextFormat,
+                                       CheckPlainTextBytesFormat};
+constexpr InputCheck EncryptedTextCheck = {ID_ENCRYPTED_TEXT, LengthRule::EncryptedText, CheckEncryptedTextFormat,
+                                           CheckEncryptedTextBytesFormat};
+constexpr InputCheck PasswordCheck = {ID_PASSWORD, LengthRule::Password, CheckPasswordFormat,
+                                      CheckPasswordBytesFormat};
+constexpr InputCheck PassCodeCheck = {ID_PASSCODE, LengthRule::PassCode, CheckPassCodeFormat,
+                                      CheckPassCodeBytesFormat};
+
+bool Accepted(LengthRule rule, std::size_t length) {
   switch (rule) {
     case LengthRule::PlainText:
       return length != 0 && length <= PlainTextMaximum;
@@ -31,32 +43,134 @@ bool Accepted(LengthRule rule, std::uint32_t length) {
   return false;
 }
 
+// What a message says: the bytes counted and the characters they spell.
+struct Count {
+  std::size_t bytes;
+  std::size_t characters;
+};
+
+// The known message when the bytes are the characters; otherwise both counts, in
+// two passes (the first leaves "%u" for the characters). Counts beyond 32 bits are
+// clamped: no box the checks measure comes near them.
+void FormatCheckMessage(const InputCheck& check, Count count, char (&message)[CheckMessageBufferSize]) {
+  const auto clamp = [](std::size_t value) {
+    return static_cast<std::uint32_t>(value > UINT32_MAX ? UINT32_MAX : value);
+  };
+  if (count.bytes == count.characters) {
+    BoundedFormatUnsigned(message, CheckMessageCapacity, check.format, clamp(count.bytes));
+    return;
+  }
+  char bytesExpanded[CheckMessageBufferSize] = {};
+  BoundedFormatUnsigned(bytesExpanded, CheckMessageCapacity, check.bytesFormat, clamp(count.bytes));
+  BoundedFormatUnsigned(message, CheckMessageCapacity, bytesExpanded, clamp(count.characters));
+  SecureZero(bytesExpanded, sizeof bytesExpanded);
+}
+
+// The characters of a box's text of length bytes, read whole into a buffer of the
+// command heap and wiped at once; the bytes themselves when it cannot be had.
+std::size_t CountBoxCharacters(DialogInterface& dialog, int controlId, std::uint32_t length) {
+  if (length == 0 || length == UINT32_MAX) {
+    return length;
+  }
+  const std::size_t size = static_cast<std::size_t>(length) + 1;
+  auto* text = static_cast<char*>(HeapAllocateZeroed(size));
+  if (text == nullptr) {
+    return length;
+  }
+  const std::uint32_t read = dialog.ReadText(controlId, text, length + 1);
+  const std::size_t characters = read == length ? CharacterCount(text, read) : length;
+  WipeAndFree(text, size);
+  return characters;
+}
+
+// Both readings of a typed credential, measured. A credential too long to have
+// readings is counted as it stands in its box, and passes in neither.
+struct MeasuredCredential {
+  Count first;
+  Count other;
+  bool firstPasses;
+  bool otherPasses;
+  bool otherDiffers;
+};
+
+MeasuredCredential MeasureReadings(const InputCheck& check, const char* typed, std::size_t length) {
+  CredentialBytes first = {};
+  CredentialBytes other = {};
+  ReadCredential(typed, length, CredentialReading::First, nullptr, 0, &first);
+  ReadCredential(typed, length, CredentialReading::Other, nullptr, 0, &other);
+  return {{first.length, first.characters}, {other.length, other.characters}, Accepted(check.rule, first.length),
+          Accepted(check.rule, other.length), first.otherDiffers};
+}
+
+MeasuredCredential MeasureCredential(DialogInterface& dialog, const InputCheck& check) {
+  const std::uint32_t length = dialog.TextLength(check.controlId);
+  if (length > CredentialTypedMaximum) {
+    const Count typed = {length, CountBoxCharacters(dialog, check.controlId, length)};
+    return {typed, typed, false, false, false};
+  }
+  char typed[CredentialTypedMaximum + 1];
+  const std::uint32_t read = dialog.ReadText(check.controlId, typed, length + 1);
+  const MeasuredCredential measured = MeasureReadings(check, typed, read);
+  SecureZero(typed, sizeof typed);
+  return measured;
+}
+
 }  // namespace
 
 int ResultBoxOf(DialogCommand command) {
   return command == DialogCommand::Encrypt ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT;
 }
 
-bool CheckInputs(DialogInterface& dialog, DialogCommand command) {
+bool CheckInputs(DialogInterface& dialog, DialogCommand command, CheckedReadings* readings) {
   char message[CheckMessageBufferSize];
   SecureZero(message, sizeof message);
-  const InputCheck textCheck = command == DialogCommand::Encrypt
-                                   ? InputCheck{ID_PLAIN_TEXT, LengthRule::PlainText, CheckPlainTextFormat}
-                                   : InputCheck{ID_ENCRYPTED_TEXT, LengthRule::EncryptedText, CheckEncryptedTextFormat};
-  const InputCheck checks[] = {
-      textCheck,
-      {ID_PASSWORD, LengthRule::Password, CheckPasswordFormat},
-      {ID_PASSCODE, LengthRule::PassCode, CheckPassCodeFormat},
+  const bool decrypt = command == DialogCommand::Decrypt;
+  const auto refuse = [&](const InputCheck& check, Count count) {
+    FormatCheckMessage(check, count, message);
+    dialog.ReplaceText(ResultBoxOf(command), message);
+    return false;
   };
-  for (const InputCheck& check : checks) {
-    const std::uint32_t length = dialog.TextLength(check.controlId);
-    if (!Accepted(check.rule, length)) {
-      BoundedFormatUnsigned(message, CheckMessageCapacity, check.format, length);
-      dialog.ReplaceText(ResultBoxOf(command), message);
-      return false;
-    }
+
+  const InputCheck& textCheck = decrypt ? EncryptedTextCheck : PlainTextCheck;
+  const std::uint32_t textLength = dialog.TextLength(textCheck.controlId);
+  if (!Accepted(textCheck.rule, textLength)) {
+    return refuse(textCheck, {textLength, CountBoxCharacters(dialog, textCheck.controlId, textLength)});
+  }
+
+  // Encrypt takes the first readings only. Decrypt goes on while either reading
+  // passes; when neither of both passes, the message is of the reading that got
+  // further, the first one on a tie.
+  const MeasuredCredential password = MeasureCredential(dialog, PasswordCheck);
+  if (!password.firstPasses && !(decrypt && password.otherPasses)) {
+    return refuse(PasswordCheck, password.first);
+  }
+  const MeasuredCredential passCode = MeasureCredential(dialog, PassCodeCheck);
+  const bool firstPasses = password.firstPasses && passCode.firstPasses;
+  const bool otherPasses = decrypt && (password.otherDiffers || passCode.otherDiffers) && password.otherPasses &&
+                           passCode.otherPasses;
+  if (!firstPasses && !otherPasses) {
+    return refuse(PassCodeCheck, password.firstPasses ? passCode.first : passCode.other);
+  }
+  if (readings != nullptr) {
+    *readings = {firstPasses, otherPasses};
   }
   return true;
+}
+
+bool CheckTypedCredential(DialogCommand command, int controlId, const char* typed, std::size_t length,
+                          char (&message)[CheckMessageBufferSize]) {
+  SecureZero(message, sizeof message);
+  const InputCheck& check = controlId == ID_PASSWORD ? PasswordCheck : PassCodeCheck;
+  if (length > CredentialTypedMaximum) {
+    FormatCheckMessage(check, {length, CharacterCount(typed, length)}, message);
+    return false;
+  }
+  const MeasuredCredential measured = MeasureReadings(check, typed, length);
+  if (measured.firstPasses || (command == DialogCommand::Decrypt && measured.otherPasses)) {
+    return true;
+  }
+  FormatCheckMessage(check, measured.first, message);
+  return false;
 }
 
 }  // namespace tessarine

@@ -1,9 +1,11 @@
-// The length checks that every command runs before it allocates or reads anything.
+// The length checks that every command runs before it allocates its buffers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/dialog.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine {
 
@@ -17,6 +19,8 @@ inline constexpr std::uint32_t PassCodeLength = 4;
 inline constexpr std::uint32_t CheckMessageBufferSize = 512;
 inline constexpr std::uint32_t CheckMessageCapacity = 510;
 
+// The messages for a count that is of characters as much as of bytes: ASCII, a
+// credential read as Windows-1252, or a text of an 8-bit code page.
 inline constexpr char CheckPlainTextFormat[] =
     "\r\n\tText-to-Encrypt contains %u Characters.\r\n\r\n\tText-to-Encrypt must be between 1 and 10000 characters.\r\n";
 inline constexpr char CheckEncryptedTextFormat[] =
@@ -26,11 +30,50 @@ inline constexpr char CheckPasswordFormat[] =
 inline constexpr char CheckPassCodeFormat[] =
     "\r\n\tPassCode contains %u Characters.\r\n\r\n\tPassCode must be 4 characters in length.\r\n";
 
+// The same messages where UTF-8 characters beyond ASCII make the bytes more than the
+// characters: the first "%u" is the bytes, the second ("%%u" until the first is
+// expanded) the characters.
+inline constexpr char CheckPlainTextBytesFormat[] =
+    "\r\n\tText-to-Encrypt contains %u bytes (%%u characters).\r\n\r\n\tText-to-Encrypt must be between 1 and 10000 "
+    "bytes.\r\n";
+inline constexpr char CheckEncryptedTextBytesFormat[] =
+    "\r\n\tEncrypted-Text contains %u bytes (%%u characters).\r\n\r\n\tEncrypted-Text must be between 1 and 30000 "
+    "bytes.\r\n";
+inline constexpr char CheckPasswordBytesFormat[] =
+    "\r\n\tPassword contains %u bytes (%%u characters).\r\n\r\n\tPassword must be between 8 and 22 bytes in "
+    "length.\r\n";
+inline constexpr char CheckPassCodeBytesFormat[] =
+    "\r\n\tPassCode contains %u bytes (%%u characters).\r\n\r\n\tPassCode must be 4 bytes in length.\r\n";
+
+// Which readings of the typed Password and PassCode (text_encoding.h) passed.
+struct CheckedReadings {
+  bool first;  // both first readings: what Encrypt seals, and Decrypt tries first
+  bool other;  // both other readings, where they are not the same bytes as the first
+};
+
+// The reading a command starts with: the first, unless only the other passed.
+inline CredentialReading FirstReadingThatPassed(const CheckedReadings& readings) {
+  return readings.first ? CredentialReading::First : CredentialReading::Other;
+}
+
 // The box that receives the command's result and all its messages.
 int ResultBoxOf(DialogCommand command);
 
-// The three checks of the command, in order, on the boxes' lengths only. On the
-// first failure its message replaces the result box and the result is false.
-bool CheckInputs(DialogInterface& dialog, DialogCommand command);
+// The three checks of the command, in order: the text box's length, then the
+// Password's and the PassCode's, counted in the bytes of their readings. Encrypt
+// takes the first readings; Decrypt takes the credentials when either reading of
+// both passes. On the first failure its message replaces the result box and the
+// result is false; otherwise *readings (when given) says which readings passed.
+// The credentials are read into storage of the checks' own, zeroed before they
+// return; a failing text is read, to count its characters, into a buffer of the
+// command heap that is wiped and released at once. Nothing else is allocated.
+bool CheckInputs(DialogInterface& dialog, DialogCommand command, CheckedReadings* readings = nullptr);
+
+// The check of one typed credential on its own (ID_PASSWORD or ID_PASSCODE), for a
+// front end that asks for it before the command runs: true when a reading that the
+// command can take passes; otherwise false with the command's message for it in
+// message, NUL-terminated, capacity CheckMessageCapacity.
+bool CheckTypedCredential(DialogCommand command, int controlId, const char* typed, std::size_t length,
+                          char (&message)[CheckMessageBufferSize]);
 
 }  // namespace tessarine

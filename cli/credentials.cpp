@@ -8,7 +8,7 @@
 #include "cli/cli_platform.h"
 #include "cli/exit_codes.h"
 #include "cli/message_fold.h"
-#include "runtime/bounded_text.h"
+#include "resources/dialog_template.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine::cli {
@@ -98,21 +98,16 @@ bool Ask(const char* prompt, const CredentialNames& names, SecretText& value, Cr
   return Fail(failure, ExitOutOfMemory, "not enough memory to read the " + std::string(names.name));
 }
 
-// The window's own message when a typed credential's length breaks its rule, folded
-// into one line; empty when the length is accepted.
-std::string LengthRefusal(Credential credential, std::size_t length) {
-  const bool accepted = credential == Credential::Password
-                            ? length >= PasswordMinimum && length <= PasswordMaximum
-                            : length == PassCodeLength;
-  if (accepted) {
-    return {};
-  }
-  char message[CheckMessageBufferSize] = {};
-  // Every typed line is far below 2^32 bytes (CredentialLineMaximum).
-  BoundedFormatUnsigned(message, CheckMessageCapacity,
-                        credential == Credential::Password ? CheckPasswordFormat : CheckPassCodeFormat,
-                        static_cast<std::uint32_t>(length));
-  return FoldMessage(message);
+// The window's own message when a typed credential's length breaks its rule, in
+// the bytes of the reading the command takes, folded into one line; empty when it
+// is accepted. Encrypt is the command that confirms.
+std::string LengthRefusal(Credential credential, bool confirm, const SecretText& value) {
+  char message[CheckMessageBufferSize];
+  const bool accepted =
+      CheckTypedCredential(confirm ? DialogCommand::Encrypt : DialogCommand::Decrypt,
+                           credential == Credential::Password ? ID_PASSWORD : ID_PASSCODE, value.Data(), value.Size(),
+                           message);
+  return accepted ? std::string() : FoldMessage(message);
 }
 
 // Asks until an answer passes its length rule and, when confirming, is typed the
@@ -126,7 +121,7 @@ bool FromTerminal(Credential credential, const CredentialNames& names, bool conf
     if (!Ask(prompt.c_str(), names, value, failure)) {
       return false;
     }
-    refusal = LengthRefusal(credential, value.Size());
+    refusal = LengthRefusal(credential, confirm, value);
     if (!refusal.empty()) {
       value.Clear();
       failure.message = refusal;

@@ -1,22 +1,31 @@
 # Debian's hardening for the programs a user runs, turned on by the package build and
 # the tested release build (-DTESSARINE_HARDENING=ON): the preprocessor, compiler and
-# linker flags that dpkg-buildflags gives with every hardening feature on, and the
-# ones of Debian's amd64 set that Debian 12's dpkg-buildflags does not give yet
-# (stack clash protection, control-flow protection). Executables are PIE whatever the
-# compiler's default. Native Linux builds only: the Windows program has its own.
+# linker flags that dpkg-buildflags gives for the architecture built for with every
+# hardening feature on, and the ones of Debian's set for that architecture that Debian
+# 12's dpkg-buildflags does not give yet: stack clash protection, and control-flow
+# protection (CET on amd64, branch protection on arm64). Executables are PIE whatever
+# the compiler's default. Linux builds only: the Windows program has its own.
 option(TESSARINE_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)" OFF)
 if(NOT TESSARINE_HARDENING OR NOT TESSARINE_PLATFORM STREQUAL "linux")
   return()
 endif()
 
 find_program(TESSARINE_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(tessarine_debian_arch arm64)
+  set(tessarine_control_flow -mbranch-protection=standard)
+else()
+  set(tessarine_debian_arch amd64)
+  set(tessarine_control_flow -fcf-protection)
+endif()
 set(tessarine_hardening_compile "")
 set(tessarine_hardening_link "")
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
   # Debug information and the optimisation level stay the build type's business;
   # the file prefix map keeps paths of the source tree out of the programs.
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all "DEB_${kind}_MAINT_STRIP=-g -O2"
+    COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${tessarine_debian_arch} DEB_BUILD_MAINT_OPTIONS=hardening=+all
+            "DEB_${kind}_MAINT_STRIP=-g -O2"
             ${TESSARINE_DPKG_BUILDFLAGS} --get ${kind}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -28,7 +37,7 @@ foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     list(APPEND tessarine_hardening_compile ${flags})
   endif()
 endforeach()
-foreach(flag -fstack-clash-protection -fcf-protection)
+foreach(flag -fstack-clash-protection ${tessarine_control_flow})
   if(NOT flag IN_LIST tessarine_hardening_compile)
     list(APPEND tessarine_hardening_compile ${flag})
   endif()

@@ -1,9 +1,9 @@
 // RunDecryptCommand on the in-memory dialog with a fuzzed Password, PassCode and
 // pasted text (layout in fuzz_input_layout.h). On every run: the Text-to-Encrypt box
 // changes exactly once and no other box changes; it shows a check message, one of
-// the two messages of the password layer, or a seed message opened with its own
-// credentials, and nothing else; every released buffer holds only 0x46 but the
-// block table's array.
+// the two messages of the password layer, or a seed message opened under a reading
+// of the typed credentials that is its own, and nothing else; every released buffer
+// holds only 0x46 but the block table's array.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/seed_messages.h"
 #include "resources/dialog_template.h"
+#include "runtime/text_encoding.h"
 
 namespace {
 
@@ -22,6 +23,25 @@ using namespace tessarine;
 using namespace tessarine::fuzz;
 
 const std::string PreviousPlainText = "what the box held before";
+
+// The credential's bytes in the reading, as the command reads it: up to its first NUL.
+std::string Reading(const std::string& typed, CredentialReading reading) {
+  const std::string upToNul = typed.c_str();
+  CredentialBytes bytes = {};
+  ReadCredential(upToNul.data(), upToNul.size(), reading, nullptr, 0, &bytes);
+  std::string read(bytes.length, '\0');
+  ReadCredential(upToNul.data(), upToNul.size(), reading, read.data(), read.size(), &bytes);
+  return read;
+}
+
+bool IsSeedOpenedUnderAReading(const std::string& text, const std::string& password, const std::string& passCode) {
+  for (const CredentialReading reading : {CredentialReading::First, CredentialReading::Other}) {
+    if (IsSeedMessage(text, Reading(password, reading), Reading(passCode, reading))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -45,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WipeChecker checker;
     result = RunDecryptCommand(dialog);
     if (result == CommandResult::InputRejected) {
-      TESSARINE_REQUIRE(checker.Allocations() == 0);
+      // At most the buffer in which a refused text's characters were counted.
+      TESSARINE_REQUIRE(checker.Allocations() <= 1 && checker.NothingLive() && checker.UnwipedReleases() == 0);
     } else {
       RequireFullCleanUp(checker, DecryptBufferSizes);
     }
@@ -69,9 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       TESSARINE_REQUIRE(shown == PasswordLayerAlteredText);
       break;
     case CommandResult::Done:
-      // Forging a BodyMac is out of reach: what authenticates was sealed by us. The
-      // command reads the credentials up to their first NUL.
-      TESSARINE_REQUIRE(IsSeedMessage(shown, split.password.c_str(), split.passCode.c_str()));
+      // Forging a BodyMac is out of reach: what authenticates was sealed by us.
+      TESSARINE_REQUIRE(IsSeedOpenedUnderAReading(shown, split.password, split.passCode));
       break;
     default:
       TESSARINE_REQUIRE(!"an ending that Decrypt does not have");

@@ -71,25 +71,44 @@ const RandomPlatform& RestartFixedRandom() {
   return fixedPlatform;
 }
 
-bool MatchesFormat(const std::string& text, const char* format) {
-  const std::string pattern(format);
-  const std::size_t placeholder = pattern.find("%u");
-  const std::string prefix = pattern.substr(0, placeholder);
-  const std::string suffix = pattern.substr(placeholder + 2);
-  if (text.size() <= prefix.size() + suffix.size() || text.compare(0, prefix.size(), prefix) != 0 ||
-      text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
-    return false;
+// The unsigned 32-bit decimal at text[*at], in its shortest form; *at moves past it.
+bool ReadCount(const std::string& text, std::size_t* at) {
+  const std::size_t start = *at;
+  while (*at < text.size() && text[*at] >= '0' && text[*at] <= '9' && *at - start < 11) {
+    ++*at;
   }
-  const std::string digits = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
-  if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) {
+  const std::string digits = text.substr(start, *at - start);
+  if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) {
     return false;
-  }
-  for (const char digit : digits) {
-    if (digit < '0' || digit > '9') {
-      return false;
-    }
   }
   return std::strtoull(digits.c_str(), nullptr, 10) <= 0xffffffffull;
+}
+
+// Whether text is the format with each placeholder expanded: "%u", and "%%u" for
+// the characters of a message that counts bytes and characters.
+bool MatchesFormat(const std::string& text, const char* format) {
+  std::string pattern(format);
+  for (std::size_t at; (at = pattern.find("%%u")) != std::string::npos;) {
+    pattern.replace(at, 3, "%u");
+  }
+  std::size_t read = 0;
+  std::size_t piece = 0;
+  for (;;) {
+    const std::size_t placeholder = pattern.find("%u", piece);
+    const std::string literal = pattern.substr(piece, placeholder == std::string::npos ? std::string::npos
+                                                                                       : placeholder - piece);
+    if (text.compare(read, literal.size(), literal) != 0) {
+      return false;
+    }
+    read += literal.size();
+    if (placeholder == std::string::npos) {
+      return read == text.size();
+    }
+    if (!ReadCount(text, &read)) {
+      return false;
+    }
+    piece = placeholder + 2;
+  }
 }
 
 }  // namespace
@@ -104,7 +123,9 @@ std::string ExpandCheckMessage(const char* format, std::uint32_t length) {
 
 bool IsCheckMessage(const std::string& text, bool encrypt) {
   return MatchesFormat(text, encrypt ? CheckPlainTextFormat : CheckEncryptedTextFormat) ||
-         MatchesFormat(text, CheckPasswordFormat) || MatchesFormat(text, CheckPassCodeFormat);
+         MatchesFormat(text, encrypt ? CheckPlainTextBytesFormat : CheckEncryptedTextBytesFormat) ||
+         MatchesFormat(text, CheckPasswordFormat) || MatchesFormat(text, CheckPasswordBytesFormat) ||
+         MatchesFormat(text, CheckPassCodeFormat) || MatchesFormat(text, CheckPassCodeBytesFormat);
 }
 
 }  // namespace tessarine::fuzz

@@ -79,7 +79,7 @@ class ScopedFixedRandom {
 std::string ExpandCheckMessage(const char* format, std::uint32_t length);
 
 // True when text is the check message of the Encrypt (encrypt = true) or Decrypt
-// command for some length.
+// command for some counts: its bytes, or its bytes and characters.
 bool IsCheckMessage(const std::string& text, bool encrypt);
 
 }  // namespace tessarine::fuzz

@@ -3,7 +3,9 @@
 // the command measures them. The checks measure the boxes in order and stop at the
 // first length out of range; they pass exactly when all three are in range, change
 // no box then, and otherwise replace the result box once with that check's message
-// and its length. No text is ever read.
+// and its length. The boxes hold ASCII, so each credential's readings are its bytes
+// and every message is the known one; a failing text, read to count its characters,
+// is refused a buffer beyond 1 MiB and then counted as its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/input_checks.h"
 #include "fuzz/fuzz_support.h"
 #include "resources/dialog_template.h"
+#include "runtime/heap.h"
 
 namespace {
 
@@ -32,10 +35,24 @@ class LengthDialog : public DialogInterface {
     }
     TESSARINE_REQUIRE(!"a box the command does not check was measured");
   }
-  std::uint32_t ReadText(int, char*, std::uint32_t) override {
-    TESSARINE_REQUIRE(!"the checks read a text");
+  std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override {
+    TESSARINE_REQUIRE(readLimit != 0);
+    std::uint32_t length = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (controls[i] == controlId) length = lengths[i];
+    }
+    const std::uint32_t count = length < readLimit - 1 ? length : readLimit - 1;
+    for (std::uint32_t i = 0; i < count; ++i) buffer[i] = 'a';
+    buffer[count] = '\0';
+    return count;
   }
   void ReplaceText(int controlId, const char* text) override { replaced.emplace_back(controlId, text); }
+};
+
+class BoundedHeap : public HeapObserver {
+ public:
+  bool AllowAllocation(std::size_t size) override { return size <= (std::size_t{1} << 20); }
+  void OnRelease(const void*, std::size_t, bool) override {}
 };
 
 }  // namespace
@@ -69,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!inRange[i]) firstFailing = i;
   }
 
+  BoundedHeap heap;
+  const ScopedHeapObserver heapGuard(heap);
   const bool passed = CheckInputs(dialog, encrypt ? DialogCommand::Encrypt : DialogCommand::Decrypt);
   TESSARINE_REQUIRE(passed == (firstFailing == 3));
   const std::size_t measuredCount = firstFailing == 3 ? 3 : static_cast<std::size_t>(firstFailing) + 1;

@@ -2,6 +2,8 @@
 
 #include "runtime/bounded_text.h"
 #include "runtime/heap.h"
+#include "runtime/secure_fill.h"
+#include "runtime/unicode_nfc.h"
 
 namespace tessarine {
 
@@ -37,6 +39,42 @@ int Windows1252Byte(char32_t codePoint) {
 }
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+bool IsAscii(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether valid UTF-8 holds only characters that have a Windows-1252 byte.
+bool EveryCharacterHasAWindows1252Byte(const char* text, std::size_t length) {
+  std::size_t offset = 0;
+  while (offset < length) {
+    char32_t codePoint = 0;
+    const std::size_t sequence = DecodeUtf8Sequence(text + offset, length - offset, &codePoint);
+    if (sequence == 0 || Windows1252Byte(codePoint) < 0) {
+      return false;
+    }
+    offset += sequence;
+  }
+  return true;
+}
+
+// NFC may lengthen a text, at most three times (Unicode's bound for the composed forms).
+constexpr std::size_t CredentialNormalCapacity = 3 * CredentialTypedMaximum;
+
+bool CopyReading(const char* reading, std::size_t length, char* destination, std::size_t capacity) {
+  if (length > capacity) {
+    return false;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    destination[i] = reading[i];
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -155,6 +193,53 @@ Windows1252Conversion Utf8ToWindows1252(const char* text, std::size_t length, ch
   }
   *converted = written;
   return Windows1252Conversion::Converted;
+}
+
+std::size_t CharacterCount(const char* text, std::size_t length) {
+  if (!IsValidUtf8(text, length)) {
+    return length;
+  }
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    characters += IsContinuation(static_cast<unsigned char>(text[i])) ? 0 : 1;
+  }
+  return characters;
+}
+
+bool ReadCredential(const char* typed, std::size_t typedLength, CredentialReading reading, char* destination,
+                    std::size_t capacity, CredentialBytes* bytes) {
+  *bytes = {};
+  if (typedLength > CredentialTypedMaximum) {
+    return false;
+  }
+  char normal[CredentialNormalCapacity];
+  std::size_t normalLength = NfcFailed;
+  // ASCII is its own NFC form and its own Windows-1252 bytes: no platform call.
+  const bool asTyped = !IsValidUtf8(typed, typedLength) || IsAscii(typed, typedLength) ||
+                       (normalLength = NormalizeToNfc(typed, typedLength, normal, sizeof normal)) == NfcFailed;
+  bool read = false;
+  if (asTyped) {
+    read = CopyReading(typed, typedLength, destination, capacity);
+    *bytes = {typedLength, CharacterCount(typed, typedLength), false};
+  } else {
+    // Beyond ASCII here, so the two readings differ exactly when the first is Windows-1252.
+    const bool windows1252 = EveryCharacterHasAWindows1252Byte(normal, normalLength);
+    const std::size_t characters = CharacterCount(normal, normalLength);
+    if (reading == CredentialReading::First && windows1252) {
+      *bytes = {characters, characters, true};
+      std::size_t converted = 0;
+      read = Utf8ToWindows1252(normal, normalLength, destination, capacity, &converted) ==
+             Windows1252Conversion::Converted;
+    } else {
+      *bytes = {normalLength, characters, windows1252};
+      read = CopyReading(normal, normalLength, destination, capacity);
+    }
+  }
+  SecureZero(normal, sizeof normal);
+  if (!read) {
+    SecureZero(destination, capacity);
+  }
+  return read;
 }
 
 void ShowAsUtf8(const char* text, void (*show)(const char* utf8, void* context), void* context) {

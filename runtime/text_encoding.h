@@ -1,17 +1,14 @@
 // Texts between systems. The text of a block, the Password and the PassCode are
 // UTF-8 on every front end; a text that opens and is not valid UTF-8 was typed in an
 // 8-bit Windows code page and is read as Windows-1252, so that every byte stays a
-// character. The commands keep working on bytes: the front ends and the second try
-// at opening call these at their edges.
+// character. A credential is sealed as the bytes that an 8-bit Windows seals it as,
+// wherever every character has one. The commands keep working on bytes: the front
+// ends, the input checks and the credential readings call these at their edges.
 #pragma once
 
 #include <cstddef>
 
 namespace tessarine {
-
-// The most UTF-8 bytes that one Windows-1252 byte becomes (the euro sign, the
-// quotation marks and the other letters at 0x80 to 0x9F take three).
-inline constexpr std::size_t Windows1252Utf8Growth = 3;
 
 // The length of the well-formed UTF-8 sequence that starts at text, with its code
 // point in *codePoint; 0 when there is none (RFC 3629: no overlong form, no
@@ -48,6 +45,41 @@ enum class Windows1252Conversion {
 // text.
 Windows1252Conversion Utf8ToWindows1252(const char* text, std::size_t length, char* destination, std::size_t capacity,
                                         std::size_t* converted);
+
+// The characters that length bytes of a box's text spell: its code points when it
+// is valid UTF-8, one a byte otherwise (the 8-bit code page of an older Windows).
+std::size_t CharacterCount(const char* text, std::size_t length);
+
+// The longest typed Password or PassCode, in bytes, whose readings are taken; no
+// longer one can come near the length checks in any reading.
+inline constexpr std::size_t CredentialTypedMaximum = 255;
+
+// The two readings of a typed credential. Both start from its NFC form (Unicode
+// Normalization Form C, through unicode_nfc.h): the same letters typed composed or
+// decomposed are the same bytes.
+enum class CredentialReading {
+  // What Encrypt seals: the Windows-1252 bytes when every character has one (as an
+  // 8-bit Windows seals it, one byte a Latin letter), its UTF-8 bytes otherwise.
+  First,
+  // Its UTF-8 bytes: what the earlier builds sealed Latin credentials as.
+  Other,
+};
+
+struct CredentialBytes {
+  std::size_t length;      // bytes of the reading, which the length checks count
+  std::size_t characters;  // characters they spell
+  bool otherDiffers;       // the other reading is not the same bytes as the first
+};
+
+// Describes the reading of a typed credential (typedLength bytes as the box holds
+// them) in *bytes, and writes it to destination, no NUL, when it fits in capacity;
+// returns whether it did, destination zeroed over capacity when not (a capacity of
+// 0 measures). Typed bytes that are not UTF-8 come from an 8-bit code page and are
+// both readings as they are; so are typed bytes whose NFC form the platform cannot
+// give. A credential longer than CredentialTypedMaximum has no reading: *bytes is
+// all zero. Every working copy is zeroed before it returns.
+bool ReadCredential(const char* typed, std::size_t typedLength, CredentialReading reading, char* destination,
+                    std::size_t capacity, CredentialBytes* bytes);
 
 // Hands a NUL-terminated text that is to be shown to show as UTF-8: the text itself
 // when it is valid UTF-8; otherwise its Windows-1252 reading, in a buffer of the

@@ -1,5 +1,6 @@
-// The page's side of the WebAssembly core: the three dialog operations and the
-// random generator that the module imports, and the two commands it exports.
+// The page's side of the WebAssembly core: the three dialog operations, the random
+// generator and the credentials' normalisation that the module imports, and the two
+// commands it exports.
 // Box texts cross as UTF-8 bytes with every line break as CR LF, as the module's
 // commands count and read them; what comes back is UTF-8 (the module reads a text
 // that is not UTF-8 as Windows-1252 before it hands it over) and is shown with the
@@ -15,6 +16,7 @@
   const utf8Encoder = new TextEncoder();
   // A leading byte-order mark is part of the text: keep it.
   const utf8Decoder = new TextDecoder('utf-8', { ignoreBOM: true });
+  const strictUtf8Decoder = new TextDecoder('utf-8', { ignoreBOM: true, fatal: true });
 
   // The bytes the module sees for a box's value. The caller fills them with 0
   // when it is done with them.
@@ -56,6 +58,21 @@
           let end = start;
           while (heap[end] !== 0) end += 1;
           dialog.setText(controlId, boxValue(heap.subarray(start, end)));
+        },
+        // A credential's NFC form, written as UTF-8 when it fits in capacity: its
+        // length, or -1. The module zeroes its own copies; the strings are the browser's.
+        normalize_nfc(text, length, destination, capacity) {
+          let normal;
+          try {
+            normal = strictUtf8Decoder.decode(new Uint8Array(memory.buffer, text >>> 0, length >>> 0)).normalize('NFC');
+          } catch (failure) {
+            return -1;
+          }
+          const bytes = utf8Encoder.encode(normal);
+          const fits = bytes.length <= capacity >>> 0;
+          if (fits) new Uint8Array(memory.buffer, destination >>> 0, bytes.length).set(bytes);
+          bytes.fill(0);
+          return fits ? bytes.length : -1;
         },
         get_random_values(buffer, length) {
           const generator = randomSource();

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -305,14 +307,85 @@ TEST_F(WithTheWindow, AnEightBitTextIsWrittenAsUtf8AndWithRawAsSealed) {
   EXPECT_EQ(Run(rawUtf8).output, WithCrLf(text));
 }
 
-TEST_F(WithTheWindow, AUtf8PasswordFileOpensABlockSealedWithItsWindows1252Bytes) {
-  dialog_.Type(ID_PASSWORD, "P\xE4ssw\xF6rd \x80");
+// Credentials are what the user typed: "Kölner-Dom-Grüße-abc" and "äöüß" in a file
+// or at the terminal, composed or decomposed (a letter and U+0308), open what an
+// 8-bit Windows sealed under their Windows-1252 bytes (written here by hand), and
+// what the earlier builds sealed under UTF-8; this program seals them as the
+// Windows-1252 bytes, and a CJK Password as UTF-8.
+const std::string KolnerWindows1252 = "K\xF6lner-Dom-Gr\xFC\xDF" "e-abc";
+const std::string UmlautsWindows1252 = "\xE4\xF6\xFC\xDF";
+const std::string KolnerComposed = "K\u00F6lner-Dom-Gr\u00FC\u00DFe-abc";
+const std::string KolnerDecomposed = "Ko\u0308lner-Dom-Gru\u0308\u00DFe-abc";
+const std::string UmlautsComposed = "\u00E4\u00F6\u00FC\u00DF";
+const std::string UmlautsDecomposed = "a\u0308o\u0308u\u0308\u00DF";
+
+TEST_F(WithTheWindow, CredentialsTypedInUtf8OpenBlocksOfAnEightBitWindowsAndOfTheEarlierBuilds) {
+  dialog_.Type(ID_PASSWORD, KolnerWindows1252);
+  dialog_.Type(ID_PASSCODE, UmlautsWindows1252);
   dialog_.Type(ID_PLAIN_TEXT, "from an older Windows");
   ASSERT_EQ(RunEncryptCommand(dialog_), CommandResult::Done);
-  const ProgramResult opened = Run(Command("decrypt", dialog_.Text(ID_ENCRYPTED_TEXT), Sources::Files,
-                                           Input::StandardInput, "P\u00E4ssw\u00F6rd \u20AC"));
-  EXPECT_EQ(opened.exitCode, 0) << opened.error;
-  EXPECT_EQ(opened.output, "from an older Windows");
+  const std::string eightBit = dialog_.Text(ID_ENCRYPTED_TEXT);
+  const auto earlier = [](const std::string& name) {
+    std::ifstream file(std::string(TESSARINE_VECTORS_DIR) + "/format/earlier-sealers/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    const char* what;
+    std::string armored;
+    std::string password;
+    std::string passCode;
+    std::string text;
+  } cases[] = {
+      {"8-bit Windows, composed", eightBit, KolnerComposed, UmlautsComposed, "from an older Windows"},
+      {"8-bit Windows, decomposed", eightBit, KolnerDecomposed, UmlautsDecomposed, "from an older Windows"},
+      {"the earlier build's 8-bit block", earlier("windows-1252-credentials.txt"), KolnerDecomposed,
+       UmlautsComposed, "Gr\u00FC\u00DFe aus K\u00F6ln"},
+      {"the earlier build's UTF-8 block", earlier("utf8-credentials.txt"), "P\u00E4ssw\u00F6rd \u20AC\u2026",
+       "\u00E912", "Gr\u00FC\u00DFe aus K\u00F6ln"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult opened =
+        Run(Command("decrypt", c.armored, Sources::Files, Input::StandardInput, c.password, c.passCode));
+    EXPECT_EQ(opened.exitCode, 0) << opened.error;
+    EXPECT_EQ(opened.output, c.text);
+  }
+}
+
+TEST_F(WithTheWindow, LatinCredentialsSealAsTheirWindows1252BytesAndACjkPasswordAsUtf8) {
+  ProgramRun prompted;
+  prompted.arguments = {"encrypt"};
+  prompted.input = "typed at the terminal";
+  prompted.terminalAnswers = {{"Password: ", KolnerDecomposed},
+                              {"Password again: ", KolnerDecomposed},
+                              {"PassCode: ", UmlautsComposed},
+                              {"PassCode again: ", UmlautsComposed}};
+  const ProgramResult atTerminal = Run(prompted);
+  ASSERT_EQ(atTerminal.exitCode, 0) << atTerminal.error << atTerminal.terminal;
+
+  const std::string cjkPassword = "\u65E5\u672C\u8A9E\u306E\u9375";
+  const ProgramResult fromFiles = Run(
+      Command("encrypt", "a CJK Password", Sources::Files, Input::StandardInput, cjkPassword, UmlautsComposed));
+  ASSERT_EQ(fromFiles.exitCode, 0) << fromFiles.error;
+
+  // Bytes that are not UTF-8 are taken as they are: the window tries only these.
+  const struct {
+    const ProgramResult& sealed;
+    std::string password;
+    std::string passCode;
+    std::string text;
+  } cases[] = {
+      {atTerminal, KolnerWindows1252, UmlautsWindows1252, "typed at the terminal"},
+      {fromFiles, cjkPassword, UmlautsWindows1252, "a CJK Password"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dialog_.Type(ID_PASSWORD, c.password);
+    dialog_.Type(ID_PASSCODE, c.passCode);
+    dialog_.Type(ID_ENCRYPTED_TEXT, c.sealed.output);
+    ASSERT_EQ(RunDecryptCommand(dialog_), CommandResult::Done) << dialog_.Text(ID_PLAIN_TEXT);
+    EXPECT_EQ(dialog_.Text(ID_PLAIN_TEXT), c.text);
+  }
 }
 
 // Each line of the text with the marker before it, the CRs gone as a mail program

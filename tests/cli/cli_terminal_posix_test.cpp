@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -97,6 +98,11 @@ class PseudoTerminal : public ::testing::Test {
     close(master_);
   }
 
+  // Every signal whose default ends the process, sent while the question waits with
+  // part of a line typed: the terminal is as it was, echo on, the part typed is gone
+  // from its input (no shell runs it afterwards), and the signal still ends the process.
+  void EndsTheQuestionWithEachSignal(std::initializer_list<int> signalNumbers);
+
   // Asks on the slave side while this side types the line once the prompt is shown;
   // returns everything the terminal displayed.
   std::string Ask(const std::string& typed, std::size_t maximum, TerminalAnswer& result, SecretText& answer) {
@@ -165,14 +171,10 @@ bool ShowsWithin(int master, const std::string& needle, std::string& shown) {
   return shown.find(needle) != std::string::npos;
 }
 
-// Every signal whose default ends the process, sent while the question waits with
-// part of a line typed: the terminal is as it was, echo on, the part typed is gone
-// from its input (no shell runs it afterwards), and the signal still ends the process.
-TEST_F(PseudoTerminal, ASignalThatEndsTheProcessRestoresTheTerminalAndDropsWhatWasTyped) {
+void PseudoTerminal::EndsTheQuestionWithEachSignal(std::initializer_list<int> signalNumbers) {
   termios before;
   ASSERT_EQ(tcgetattr(slave_, &before), 0);
-  for (const int signalNumber : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGPIPE,
-                                 SIGABRT, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+  for (const int signalNumber : signalNumbers) {
     SCOPED_TRACE(strsignal(signalNumber));
     const pid_t child = fork();
     if (child == 0) {
@@ -205,6 +207,18 @@ TEST_F(PseudoTerminal, ASignalThatEndsTheProcessRestoresTheTerminalAndDropsWhatW
     EXPECT_STREQ(left, "\n");
     ASSERT_TRUE(ShowsWithin(master_, "\n", shown));
   }
+}
+
+TEST_F(PseudoTerminal, ASignalThatEndsTheProcessRestoresTheTerminalAndDropsWhatWasTyped) {
+  EndsTheQuestionWithEachSignal({SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGPIPE, SIGABRT,
+                                 SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR});
+}
+
+TEST_F(PseudoTerminal, ARealTimeSignalRestoresTheTerminalAndDropsWhatWasTyped) {
+#ifdef TESSARINE_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "qemu-user keeps real-time signals for itself: a program under it is never sent them";
+#endif
+  EndsTheQuestionWithEachSignal({SIGRTMIN, SIGRTMAX});
 }
 
 TEST(Terminal, ADescriptorThatIsNoTerminalFails) {

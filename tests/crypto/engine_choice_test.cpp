@@ -50,8 +50,27 @@ TEST(ChooseCryptoEngines, WhatTheProcessorRunsUnlessThePortableOnesAreAskedFor) 
   }
 }
 
-// What the processor offers, as the system reports it rather than through the
-// program's own probe.
+// Which hardware engines the processor can run, and their names, as the system reports
+// the instructions rather than through the program's own probe.
+struct ExpectedEngines {
+  bool sha256, aes;
+  const char* sha256Name;
+  const char* aesName;
+};
+
+#if defined(__aarch64__)
+// The kernel's capability words, read from the auxiliary vector as a file: AT_HWCAP
+// (16) with its SHA-2 (bit 6) and AES (bit 3) bits.
+ExpectedEngines Expected() {
+  std::ifstream auxv("/proc/self/auxv", std::ios::binary);
+  std::uint64_t pair[2];
+  while (auxv.read(reinterpret_cast<char*>(pair), sizeof pair) && pair[0] != 0) {
+    if (pair[0] == 16) return {(pair[1] & (1u << 6)) != 0, (pair[1] & (1u << 3)) != 0, "ARMv8 SHA-2", "ARMv8 AES"};
+  }
+  ADD_FAILURE() << "no AT_HWCAP in /proc/self/auxv";
+  return {false, false, "", ""};
+}
+#else
 struct SystemFlags {
   bool ssse3, sse41, aes, sha;
 };
@@ -81,26 +100,30 @@ SystemFlags ReportedFlags() {
 #endif
 }
 
+// The SHA engine shuffles with SSSE3 and blends with SSE4.1; the AES engines need SSSE3
+// beside AES-NI.
+ExpectedEngines Expected() {
+  const SystemFlags flags = ReportedFlags();
+  return {flags.sha && flags.ssse3 && flags.sse41, flags.aes && flags.ssse3, "SHA extensions", "AES-NI"};
+}
+#endif
+
 // CTest runs this test with and without TESSARINE_CRYPTO=portable.
 TEST(ActiveCryptoEngines, FollowTheProcessorAndTheVariable) {
   const char* variable = std::getenv("TESSARINE_CRYPTO");
   const bool portableAskedFor = variable != nullptr && std::strcmp(variable, "portable") == 0;
-  const SystemFlags flags = ReportedFlags();
-  // The SHA engine shuffles with SSSE3 and blends with SSE4.1; the AES engines need
-  // SSSE3 beside AES-NI.
-  const bool sha256 = flags.sha && flags.ssse3 && flags.sse41;
-  const bool aes = flags.aes && flags.ssse3;
+  const ExpectedEngines expected = Expected();
   const CryptoEngines active = ActiveCryptoEngines();
-  EXPECT_EQ(active.sha256, !portableAskedFor && sha256 ? E::Hardware : E::Portable)
+  EXPECT_EQ(active.sha256, !portableAskedFor && expected.sha256 ? E::Hardware : E::Portable)
       << "TESSARINE_CRYPTO=" << (variable != nullptr ? variable : "(unset)");
-  EXPECT_EQ(active.aes, !portableAskedFor && aes ? E::Hardware : E::Portable)
+  EXPECT_EQ(active.aes, !portableAskedFor && expected.aes ? E::Hardware : E::Portable)
       << "TESSARINE_CRYPTO=" << (variable != nullptr ? variable : "(unset)");
   const CryptoEngines available = AvailableCryptoEngines();
-  EXPECT_EQ(available.sha256, sha256 ? E::Hardware : E::Portable);
-  EXPECT_EQ(available.aes, aes ? E::Hardware : E::Portable);
+  EXPECT_EQ(available.sha256, expected.sha256 ? E::Hardware : E::Portable);
+  EXPECT_EQ(available.aes, expected.aes ? E::Hardware : E::Portable);
   const CryptoEngineNames names = ActiveCryptoEngineNames();
-  EXPECT_STREQ(names.sha256, active.sha256 == E::Hardware ? "SHA extensions" : "portable");
-  EXPECT_STREQ(names.aes, active.aes == E::Hardware ? "AES-NI" : "portable");
+  EXPECT_STREQ(names.sha256, active.sha256 == E::Hardware ? expected.sha256Name : "portable");
+  EXPECT_STREQ(names.aes, active.aes == E::Hardware ? expected.aesName : "portable");
 }
 
 TEST(ScopedCryptoEngines, ForcesTheEnginesAndRestoresThePreviousOnes) {

@@ -2,6 +2,7 @@
 // resizing, closing, and both commands run through the buttons.
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -362,6 +363,58 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(decrypt_, Qt::LeftButton);
     QCOMPARE(plain_->document()->toRawText(), shown);
     QCOMPARE(encrypted_->document()->toRawText(), armored);
+  }
+
+  // Blocks of the earlier build (tests/vectors/format/earlier-sealers): one under the
+  // Windows-1252 bytes an 8-bit Windows seals "Kölner-Dom-Grüße-abc" and "äöüß" as,
+  // one under the UTF-8 of "Pässwörd €…" and "é12"; the letters typed composed or as
+  // a letter and U+0308.
+  void credentialsOpenBlocksOfEarlierSealersAsTyped_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("passCode");
+    const QString eightBit = QStringLiteral("windows-1252-credentials.txt");
+    const QString utf8 = QStringLiteral("utf8-credentials.txt");
+    QTest::newRow("8-bit Windows, composed")
+        << eightBit << QStringLiteral("K\u00F6lner-Dom-Gr\u00FC\u00DFe-abc") << QStringLiteral("\u00E4\u00F6\u00FC\u00DF");
+    QTest::newRow("8-bit Windows, decomposed")
+        << eightBit << QStringLiteral("Ko\u0308lner-Dom-Gru\u0308\u00DFe-abc") << QStringLiteral("a\u0308o\u0308u\u0308\u00DF");
+    QTest::newRow("earlier UTF-8") << utf8 << QStringLiteral("P\u00E4ssw\u00F6rd \u20AC\u2026") << QStringLiteral("\u00E912");
+    QTest::newRow("earlier UTF-8, decomposed")
+        << utf8 << QStringLiteral("Pa\u0308sswo\u0308rd \u20AC\u2026") << QStringLiteral("e\u030112");
+  }
+
+  void credentialsOpenBlocksOfEarlierSealersAsTyped() {
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, passCode);
+    QFile armored(QStringLiteral(TESSARINE_VECTORS_DIR "/format/earlier-sealers/") + file);
+    QVERIFY(armored.open(QIODevice::ReadOnly));
+    encrypted_->setPlainText(QString::fromUtf8(armored.readAll()));
+    password_->clear();
+    tessarine::test::TypeText(password_, password);
+    passCode_->clear();
+    tessarine::test::TypeText(passCode_, passCode);
+    QCOMPARE(password_->text(), password);
+    QTest::mouseClick(decrypt_, Qt::LeftButton);
+    QCOMPARE(plain_->document()->toRawText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln"));
+  }
+
+  // A CJK Password has no Windows-1252 bytes: it seals and opens as UTF-8; a
+  // 19-letter Latin one is 19 characters, not its 24 bytes of UTF-8.
+  void passwordsBeyondLatinAndLongLatinOnesSealAndOpen() {
+    for (const QString& password : {QStringLiteral("\u65E5\u672C\u8A9E\u306E\u9375"),
+                                    QStringLiteral("P\u00E4ssw\u00F6rd-P\u00E4ssw\u00F6rd-\u00E4")}) {
+      password_->clear();
+      tessarine::test::TypeText(password_, password);
+      plain_->setPlainText(QStringLiteral("sealed here"));
+      QTest::mouseClick(encrypt_, Qt::LeftButton);
+      QVERIFY2(encrypted_->document()->toRawText().startsWith(RuleLine),
+               qPrintable(encrypted_->document()->toRawText()));
+      plain_->clear();
+      QTest::mouseClick(decrypt_, Qt::LeftButton);
+      QCOMPARE(plain_->document()->toRawText(), QStringLiteral("sealed here"));
+    }
   }
 
   // A text pasted in from another run (sealed under other random values) opens too.

@@ -1,13 +1,16 @@
 // Both commands on every road they have, for valgrind memcheck: a sealed text opened
 // again, a wrong PassCode, an altered block, a paste without armor, the longest text
-// and paste, a Password beyond ASCII at the first and at the second reading, rejected
-// input, a failing random source and a refused allocation. The roads run twice: with the heap's arena,
-// as the programs run them, and with no arena at all, every block then coming from
-// the process heap, where memcheck sees each one's bounds and whether it is freed.
+// and paste, a Password beyond ASCII at the first and at the second reading,
+// credentials typed decomposed in either reading, rejected input, a failing random
+// source and a refused allocation. The roads run twice: with the heap's arena, as the
+// programs run them, and with no arena at all, every block then coming from the
+// process heap, where memcheck sees each one's bounds and whether it is freed.
 // Exits 0 when every road ended as expected; memcheck adds its own verdict on invalid
 // accesses and leaks.
 #include <cstdio>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -108,6 +111,43 @@ void RunEveryRoad() {
         Expect(attempt.second != CommandResult::Done || opening.Text(ID_PLAIN_TEXT) == text, "the text back");
       }
     }
+  }
+  {
+    // Credentials typed decomposed, through the platform's NFC, against the earlier
+    // build's blocks (tests/vectors/format/earlier-sealers): its 8-bit Windows block
+    // opens in the first reading; its UTF-8 block, whose PassCode "é12" is too short
+    // in Windows-1252, in the other alone; a wrong Password is tried in both.
+    const auto earlier = [](const char* name) {
+      std::ifstream file(std::string(TESSARINE_VECTORS_DIR) + "/format/earlier-sealers/" + name, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const struct {
+      const char* file;
+      const char* password;
+      const char* passCode;
+      CommandResult result;
+      const char* road;
+    } tries[] = {
+        {"windows-1252-credentials.txt", "Ko\u0308lner-Dom-Gru\u0308\u00DFe-abc", "a\u0308o\u0308u\u0308\u00DF",
+         CommandResult::Done, "decrypt in the first reading, typed decomposed"},
+        {"utf8-credentials.txt", "Pa\u0308sswo\u0308rd \u20AC\u2026", "e\u030112", CommandResult::Done,
+         "decrypt in the other reading alone"},
+        {"windows-1252-credentials.txt", "K\u00F6lner-Dom-Gr\u00FC\u00DFe-abd", "\u00E4\u00F6\u00FC\u00DF",
+         CommandResult::Altered, "decrypt with a wrong Password, tried in both readings"},
+    };
+    for (const auto& attempt : tries) {
+      Dialog opening;
+      opening.Type(ID_PASSWORD, attempt.password);
+      opening.Type(ID_PASSCODE, attempt.passCode);
+      opening.Type(ID_ENCRYPTED_TEXT, earlier(attempt.file));
+      Expect(RunDecryptCommand(opening) == attempt.result, attempt.road);
+    }
+  }
+  {
+    // A text beyond ASCII over the limit is read to count its characters.
+    std::string kanji;
+    for (int i = 0; i < 4000; ++i) kanji += "\u65E5";
+    Encrypt(kanji, CommandResult::InputRejected, "encrypt a text of 12000 bytes in 4000 characters");
   }
 
   Encrypt("", CommandResult::InputRejected, "encrypt an empty text");

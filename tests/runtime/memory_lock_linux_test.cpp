@@ -2,11 +2,13 @@
 // reports it in /proc/self/smaps, and lies between two guard pages. Linux only.
 #if defined(__linux__)
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,6 +78,22 @@ bool MayLock() {
   return geteuid() == 0 || (getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur >= 2 * HeapArenaSize);
 }
 
+// Whether the system shows MADV_DONTDUMP where it applies it: qemu-user (the arm64
+// tests) accepts the call and applies nothing, so there the dump flag is not checked.
+bool DumpExclusionShows() {
+  static const bool shows = [] {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* probe = mmap(nullptr, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+    if (probe == MAP_FAILED) return true;
+    const bool shown = madvise(probe, static_cast<std::size_t>(page), MADV_DONTDUMP) == 0 && Has(FlagsAt(probe), "dd");
+    munmap(probe, static_cast<std::size_t>(page));
+    if (!shown) std::printf("note: this system does not apply MADV_DONTDUMP (an emulator): dump flags unchecked\n");
+    return shown;
+  }();
+  return shows;
+}
+
 // Sees the pages of every command buffer and of the first rows as they are handed out.
 class LockWatcher : public HeapObserver {
  public:
@@ -111,7 +129,9 @@ TEST(MemoryLock, EveryBlockOfBothCommandsStaysLockedAndNotDumped) {
   EXPECT_EQ(dialog.Text(ID_PLAIN_TEXT), "Meet at the north gate.");
   ASSERT_GE(watcher.seen_.size(), 12u);
   for (const auto& seen : watcher.seen_) {
-    EXPECT_TRUE(seen.notDumped) << seen.size << "-byte block";
+    if (DumpExclusionShows()) {
+      EXPECT_TRUE(seen.notDumped) << seen.size << "-byte block";
+    }
     if (MayLock()) {
       EXPECT_TRUE(seen.locked) << seen.size << "-byte block";
     }
@@ -123,7 +143,12 @@ TEST(MemoryLock, EveryBlockOfBothCommandsStaysLockedAndNotDumped) {
 // arena's end faults. (A write past a block's end that stays inside the arena is not
 // theirs to catch.)
 TEST(MemoryLockDeathTest, AWritePastEitherEndOfTheArenaFaults) {
+#ifdef TESSARINE_TESTS_UNDER_EMULATOR
+  // The emulator cannot run the test program again by itself, as the threadsafe style does.
+  GTEST_FLAG_SET(death_test_style, "fast");
+#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
   const std::size_t page = SystemSecretPages().pageSize();
   const auto writeAt = [page](std::ptrdiff_t offset) {
     ScopedHeapArena arena(page, SystemSecretPages());
@@ -153,7 +178,7 @@ TEST(MemoryLock, ARefusedLockIsReportedAndChangesNothingElse) {
     auto* block = static_cast<std::uint8_t*>(HeapAllocateZeroed(10016));
     if (block == nullptr || arena.OverflowBlocks() != 0) _exit(6);
     if (Has(FlagsAt(block + 5000), "lo")) _exit(7);
-    if (!Has(FlagsAt(block + 5000), "dd")) _exit(8);
+    if (DumpExclusionShows() && !Has(FlagsAt(block + 5000), "dd")) _exit(8);
     InstallRadix64Alphabet();
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "Still sealed.");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/unicode_nfc.h"
 #include "tests/support/heap_recorder.h"
 #include "tests/support/test_support.h"
 
@@ -208,6 +209,92 @@ TEST(ShowAsUtf8, WithoutMemoryShowsTheBytesAsTheyAre) {
   heap.FailAllocation(1);
   ShowAsUtf8(ansi, Record, &shown);
   EXPECT_EQ(shown.pointer, ansi);
+}
+
+// The platform's normalisation, on every platform this suite runs on (Linux, and the
+// Windows build under Wine). Expected bytes are written by hand.
+TEST(NormalizeToNfc, ComposesWhatUnicodeComposesAndKeepsTheRest) {
+  struct NfcCase {
+    const char* what;
+    const char* hex;
+    const char* nfc;
+  };
+  const NfcCase cases[] = {
+      {"a and U+0308 become U+00E4", "61cc88", "c3a4"},
+      {"o, U+0323, U+0302 become U+1ED9, marks in either order", "6fcc82cca3", "e1bb99"},
+      {"the Angstrom sign becomes U+00C5", "e284ab", "c385"},
+      {"Hangul jamo become their syllable", "e18492e185a1e186ab", "ed959c"},
+      {"an already composed text stays", "4bc3b66c6e6572", "4bc3b66c6e6572"},
+      {"a mark with nothing to join stays", "cc8831", "cc8831"},
+      {"CJK stays", "e697a5e69cac", "e697a5e69cac"},
+      {"an emoji stays", "f09f9982", "f09f9982"},
+  };
+  for (const NfcCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = Bytes(c.hex);
+    char normal[32] = {};
+    const std::size_t length = NormalizeToNfc(text.data(), text.size(), normal, sizeof normal);
+    ASSERT_NE(length, NfcFailed);
+    EXPECT_EQ(Hex(std::string(normal, length)), c.nfc);
+  }
+  char small[1] = {};
+  EXPECT_EQ(NormalizeToNfc("\xC3\xA4", 2, small, sizeof small), NfcFailed) << "a result that does not fit";
+}
+
+struct ReadingCase {
+  const char* what;
+  std::string typed;
+  const char* first;  // hex of the first reading
+  const char* other;  // hex of the other reading
+  std::size_t characters;
+  bool otherDiffers;
+};
+
+TEST(ReadCredential, TakesWindows1252WhereEveryCharacterHasAByteAndUtf8Otherwise) {
+  const ReadingCase cases[] = {
+      {"ASCII", "HJKM", "484a4b4d", "484a4b4d", 4, false},
+      {"Latin letters, composed", "\u00E4\u00F6\u00FC\u00DF", "e4f6fcdf", "c3a4c3b6c3bcc39f", 4, true},
+      {"Latin letters, decomposed", "a\u0308o\u0308u\u0308\u00DF", "e4f6fcdf", "c3a4c3b6c3bcc39f", 4, true},
+      {"the euro sign and the ellipsis", "\u20AC\u2026", "8085", "e282ace280a6", 2, true},
+      {"one character without a byte makes it all UTF-8", "\u00E9\u65E5", "c3a9e697a5", "c3a9e697a5", 2, false},
+      {"U+0080 has no Windows-1252 byte", "a\u0080", "61c280", "61c280", 2, false},
+      {"bytes that are not UTF-8 are taken as they are", "\xE4\xF6\xFC\xDF", "e4f6fcdf", "e4f6fcdf", 4, false},
+      {"the empty credential", "", "", "", 0, false},
+  };
+  for (const ReadingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const CredentialReading reading : {CredentialReading::First, CredentialReading::Other}) {
+      const char* expected = reading == CredentialReading::First ? c.first : c.other;
+      char destination[40];
+      std::memset(destination, 'x', sizeof destination);
+      CredentialBytes bytes = {};
+      ASSERT_TRUE(ReadCredential(c.typed.data(), c.typed.size(), reading, destination, sizeof destination, &bytes));
+      EXPECT_EQ(Hex(std::string(destination, bytes.length)), expected);
+      EXPECT_EQ(bytes.characters, c.characters);
+      EXPECT_EQ(bytes.otherDiffers, c.otherDiffers);
+      EXPECT_EQ(destination[bytes.length], 'x') << "no NUL, nothing behind the reading";
+    }
+  }
+}
+
+TEST(ReadCredential, MeasuresWithoutRoomAndRefusesWhatIsTooLong) {
+  const std::string typed = "K\u00F6lner-Dom-Gr\u00FC\u00DFe-abc";
+  CredentialBytes bytes = {};
+  EXPECT_FALSE(ReadCredential(typed.data(), typed.size(), CredentialReading::First, nullptr, 0, &bytes));
+  EXPECT_EQ(bytes.length, 20u);
+  EXPECT_FALSE(ReadCredential(typed.data(), typed.size(), CredentialReading::Other, nullptr, 0, &bytes));
+  EXPECT_EQ(bytes.length, 23u);
+
+  char destination[22];
+  std::memset(destination, 'x', sizeof destination);
+  EXPECT_FALSE(ReadCredential(typed.data(), typed.size(), CredentialReading::Other, destination, sizeof destination,
+                              &bytes));
+  EXPECT_EQ(std::string(destination, sizeof destination), std::string(sizeof destination, '\0'))
+      << "a reading that does not fit leaves only zeros";
+
+  const std::string tooLong(CredentialTypedMaximum + 1, 'a');
+  EXPECT_FALSE(ReadCredential(tooLong.data(), tooLong.size(), CredentialReading::First, nullptr, 0, &bytes));
+  EXPECT_EQ(bytes.length, 0u);
 }
 
 }  // namespace

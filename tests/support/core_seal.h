@@ -10,4 +10,9 @@ namespace tessarine::test {
 // PassCode; a command that does not finish fails the calling test.
 std::string SealedByTheCore(const std::string& text, const std::string& password, const std::string& passCode);
 
+// The armored text sealed by the layers themselves under exactly the given Password
+// and PassCode bytes, as a sealer that takes its credentials' bytes as they are (an
+// 8-bit Windows, an earlier build) writes it; fixed random values.
+std::string SealedUnderBytes(const std::string& text, const std::string& password, const std::string& passCode);
+
 }  // namespace tessarine::test

@@ -1,11 +1,14 @@
 // The page's WebAssembly core under Node, on an in-memory dialog, against the native
 // build of the same core: blocks cross in both directions byte for byte.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
   MemoryBoxes,
   alteredMessage,
+  checkBytesMessage,
   checkMessage,
   core,
   crlfBytes,
@@ -16,6 +19,7 @@ import {
   noRandomMessage,
   openNative,
   pageWasm,
+  root,
   ruleLine,
   sealNative,
   tooShortMessage,
@@ -165,17 +169,19 @@ describe('blocks sealed by the page core open natively', () => {
   });
 });
 
-describe('lengths are counted in UTF-8 bytes with CR LF line breaks', () => {
+describe('lengths count UTF-8 bytes with CR LF line breaks, a Windows-1252 letter of a credential one', () => {
   // [box, value, command, expected result-box text, or null when the check passes]
   const cases = [
     ['plain', `${'a\n'.repeat(3333)}a`, 'encrypt', null],
     ['plain', `${'a\n'.repeat(3333)}ab`, 'encrypt', checkMessage.plain(10001)],
-    ['plain', 'é'.repeat(5001), 'encrypt', checkMessage.plain(10002)],
-    ['password', 'é'.repeat(11), 'encrypt', null],
-    ['password', 'é'.repeat(12), 'encrypt', checkMessage.password(24)],
-    ['password', 'ééé€', 'encrypt', null],
-    ['passCode', 'éé', 'encrypt', null],
-    ['passCode', '€', 'encrypt', checkMessage.passCode(3)],
+    ['plain', 'é'.repeat(5001), 'encrypt', checkBytesMessage.plain(10002, 5001)],
+    ['password', 'é'.repeat(22), 'encrypt', null],
+    ['password', 'é'.repeat(23), 'encrypt', checkMessage.password(23)],
+    ['password', '日'.repeat(8), 'encrypt', checkBytesMessage.password(24, 8)],
+    ['password', 'ééé€ééé€', 'encrypt', null],
+    ['passCode', 'éé€…', 'encrypt', null],
+    ['passCode', 'éé', 'encrypt', checkMessage.passCode(2)],
+    ['passCode', '日', 'encrypt', checkBytesMessage.passCode(3, 1)],
     ['encrypted', '\n'.repeat(15000), 'decrypt', tooShortMessage],
     ['encrypted', '\n'.repeat(15001), 'decrypt', checkMessage.encrypted(30002)],
   ];
@@ -244,6 +250,66 @@ describe('the random source on getRandomValues', () => {
   });
 });
 
+describe('credentials are what the user typed', () => {
+  // "Kölner-Dom-Grüße-abc" and "äöüß", typed composed or decomposed (a letter and
+  // U+0308), and their Windows-1252 bytes, written by hand.
+  const kolner = ['K\u00f6lner-Dom-Gr\u00fc\u00dfe-abc', 'Ko\u0308lner-Dom-Gru\u0308\u00dfe-abc'];
+  const umlauts = ['\u00e4\u00f6\u00fc\u00df', 'a\u0308o\u0308u\u0308\u00df'];
+  const kolnerWindows1252 = Buffer.from('4bf66c6e65722d446f6d2d4772fcdf652d616263', 'hex');
+  const umlautsWindows1252 = Buffer.from('e4f6fcdf', 'hex');
+  const cjkPassword = '\u65e5\u672c\u8a9e\u306e\u9375';
+  const earlier = (name) => readFileSync(join(root, 'tests/vectors/format/earlier-sealers', name), 'latin1');
+
+  async function open(armored, typedPassword, typedPassCode) {
+    const { boxes, tessarine } = await pageCore();
+    boxes.setText(ids.ID_PASSWORD, typedPassword);
+    boxes.setText(ids.ID_PASSCODE, typedPassCode);
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, armored);
+    tessarine.decrypt();
+    return boxes.getText(ids.ID_PLAIN_TEXT);
+  }
+
+  test('blocks of an 8-bit Windows and of the earlier builds open as the letters are typed', async () => {
+    const text = 'Gr\u00fc\u00dfe aus K\u00f6ln';
+    for (const form of [0, 1]) {
+      assert.equal(await open(earlier('windows-1252-credentials.txt'), kolner[form], umlauts[form]), text);
+      const native = sealNative(Buffer.from(text), kolnerWindows1252, umlautsWindows1252);
+      assert.equal(await open(native, kolner[form], umlauts[1 - form]), text);
+    }
+    assert.equal(await open(earlier('utf8-credentials.txt'), 'P\u00e4ssw\u00f6rd \u20ac\u2026', '\u00e912'), text);
+    assert.equal(await open(earlier('utf8-credentials.txt'), 'Pa\u0308sswo\u0308rd \u20ac\u2026', 'e\u030112'), text);
+    assert.equal(await open(earlier('utf8-credentials.txt'), 'P\u00e4ssw\u00f6rd \u20ac\u2026', '\u00e913'), alteredMessage);
+  });
+
+  test('the page seals Latin letters as their Windows-1252 bytes and a CJK Password as UTF-8', async () => {
+    for (const [typedPassword, typedPassCode, password, passCode] of [
+      [kolner[1], umlauts[1], kolnerWindows1252, umlautsWindows1252],
+      [cjkPassword, umlauts[0], Buffer.from(cjkPassword), umlautsWindows1252],
+    ]) {
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_PASSWORD, typedPassword);
+      boxes.setText(ids.ID_PASSCODE, typedPassCode);
+      boxes.setText(ids.ID_PLAIN_TEXT, 'sealed in the page');
+      tessarine.encrypt();
+      const opened = openNative(crlfBytes(boxes.getText(ids.ID_ENCRYPTED_TEXT)), password, passCode);
+      assert.equal(opened.status, 0);
+      assert.deepEqual(opened.stdout, Buffer.from('sealed in the page'));
+    }
+  });
+
+  test('the length messages count bytes beyond ASCII and letters of Windows-1252', async () => {
+    const { boxes, tessarine } = await pageCore();
+    boxes.setText(ids.ID_PLAIN_TEXT, 'x');
+    boxes.setText(ids.ID_PASSWORD, '\u65e5\u672c');
+    tessarine.encrypt();
+    assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), checkBytesMessage.password(6, 2));
+    boxes.setText(ids.ID_PASSWORD, password);
+    boxes.setText(ids.ID_PASSCODE, '\u00e912');
+    tessarine.encrypt();
+    assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), checkMessage.passCode(3));
+  });
+});
+
 // The boxes start with the template's texts, the sample credentials of every copy.
 test('the sample check: true for exactly the sample Password and PassCode', async () => {
   const cases = [
@@ -284,7 +350,7 @@ test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
 });
 
-test('the module exports the two commands and the sample check, and imports only the dialog and the generator', () => {
+test('the module exports the two commands and the sample check, and imports only the dialog, the generator and NFC', () => {
   const module = new WebAssembly.Module(pageWasm());
   const exported = WebAssembly.Module.exports(module)
     .map(({ name, kind }) => `${kind} ${name}`)
@@ -297,7 +363,8 @@ test('the module exports the two commands and the sample check, and imports only
     'function uses_sample_credentials',
     'memory memory',
   ]);
-  // What it may call: the three dialog operations and the generator, nothing else.
+  // What it may call: the three dialog operations, the generator and the
+  // normalisation, nothing else.
   const imported = WebAssembly.Module.imports(module)
     .map(({ module: from, name, kind }) => `${kind} ${from}.${name}`)
     .sort();
@@ -306,5 +373,6 @@ test('the module exports the two commands and the sample check, and imports only
     'function tessarine.dialog_replace_text',
     'function tessarine.dialog_text_length',
     'function tessarine.get_random_values',
+    'function tessarine.normalize_nfc',
   ]);
 });

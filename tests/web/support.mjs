@@ -54,6 +54,15 @@ export async function loadCore(boxes, randomSource = () => webCrypto) {
 // What the page shows for a message of the core: its CR LF as LF.
 export const shown = (text) => text.replaceAll('\r\n', '\n');
 
+// The same messages where the bytes counted are more than the characters.
+export const checkBytesMessage = {
+  plain: (bytes, characters) =>
+    shown(`\r\n\tText-to-Encrypt contains ${bytes} bytes (${characters} characters).\r\n\r\n\tText-to-Encrypt must be between 1 and 10000 bytes.\r\n`),
+  password: (bytes, characters) =>
+    shown(`\r\n\tPassword contains ${bytes} bytes (${characters} characters).\r\n\r\n\tPassword must be between 8 and 22 bytes in length.\r\n`),
+  passCode: (bytes, characters) =>
+    shown(`\r\n\tPassCode contains ${bytes} bytes (${characters} characters).\r\n\r\n\tPassCode must be 4 bytes in length.\r\n`),
+};
 export const checkMessage = {
   plain: (n) =>
     shown(`\r\n\tText-to-Encrypt contains ${n} Characters.\r\n\r\n\tText-to-Encrypt must be between 1 and 10000 characters.\r\n`),
@@ -90,9 +99,13 @@ function withFiles(files, run) {
   }
 }
 
+// A credential file's bytes: a string as UTF-8, a Buffer as it is, then LF.
+const credentialFile = (credential) => Buffer.concat([Buffer.from(credential), Buffer.from('\n')]);
+
 // Runs the native peer on input bytes; returns { status, stdout } with stdout as bytes.
+// The credentials are strings, or Buffers of the bytes to seal or open under.
 export function runNative(command, input, password, passCode, extra = []) {
-  return withFiles({ input, password: `${password}\n`, passcode: `${passCode}\n` }, (paths) => {
+  return withFiles({ input, password: credentialFile(password), passcode: credentialFile(passCode) }, (paths) => {
     try {
       const stdout = execFileSync(
         nativePeer,

@@ -4,13 +4,11 @@
 // dialog that holds the format's UTF-8 bytes.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "app/input_checks.h"
 #include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
 #include "resources/dialog_template.h"
@@ -48,12 +46,6 @@ std::wstring WideFromWindows1252(const std::string& bytes) {
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(1252, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
   return wide;
-}
-
-std::string CheckMessage(const char* format, unsigned length) {
-  char message[CheckMessageBufferSize];
-  std::snprintf(message, sizeof(message), format, length);
-  return message;
 }
 
 TEST(ProgramManifest, MakesUtf8TheCodePageAndSwitchesNoVisualStyle) {
@@ -105,23 +97,39 @@ TEST_F(WideText, AWindows1252BlockOpensWithEveryCharacter) {
   EXPECT_EQ(program_.TextWide(ID_PLAIN_TEXT), expected);
 }
 
-TEST_F(WideText, ABlockSealedWithAWindows1252PasswordOpensWithTheSamePasswordTyped) {
-  const std::wstring password = L"P\u00E4ssw\u00F6rd \u20AC\u2026";
-  const std::string ansiPassword = "P\xE4ssw\xF6rd \x80\x85";
+// An 8-bit Windows seals the Windows-1252 bytes of the credentials, the earlier
+// builds sealed their UTF-8: both open with the letters typed, composed or as a
+// letter and U+0308, through NormalizeString. The bytes are written by hand.
+TEST_F(WideText, BlocksOfEitherReadingOpenWithTheLettersTypedComposedOrDecomposed) {
   const std::string text = "sealed on a Windows of the 8-bit code page: \xE9t\xE9";
-  program_.Type(ID_ENCRYPTED_TEXT, test::SealedByTheCore(text, ansiPassword, "HJKM"));
-  program_.TypeWide(ID_PASSWORD, password);
-  program_.Click(ID_DECRYPT_BUTTON);
-  EXPECT_EQ(program_.TextWide(ID_PLAIN_TEXT), WideFromWindows1252(text));
-
-  // The same Password sealed as UTF-8 opens at the first try, and a wrong one still
-  // shows the altered message.
-  program_.Type(ID_ENCRYPTED_TEXT, test::SealedByTheCore("now UTF-8", Utf8FromWide(password), "HJKM"));
-  program_.Click(ID_DECRYPT_BUTTON);
-  EXPECT_EQ(program_.TextWide(ID_PLAIN_TEXT), L"now UTF-8");
-  program_.TypeWide(ID_PASSWORD, L"P\u00E4ssw\u00F6rd \u20AC!");
-  program_.Click(ID_DECRYPT_BUTTON);
-  EXPECT_EQ(program_.Text(ID_PLAIN_TEXT), AlteredMessage);
+  const std::string eightBit = test::SealedUnderBytes(text, "P\xE4ssw\xF6rd \x80\x85", "\xE4\xF6\xFC\xDF");
+  const std::string earlier =
+      test::SealedUnderBytes("sealed as UTF-8", "P\u00E4ssw\u00F6rd \u20AC\u2026", "\u00E912");
+  const struct {
+    const char* what;
+    const std::string& armored;
+    std::wstring password;
+    std::wstring passCode;
+    std::wstring shown;
+  } cases[] = {
+      {"8-bit Windows, composed", eightBit, L"P\u00E4ssw\u00F6rd \u20AC\u2026", L"\u00E4\u00F6\u00FC\u00DF",
+       WideFromWindows1252(text)},
+      {"8-bit Windows, decomposed", eightBit, L"Pa\u0308sswo\u0308rd \u20AC\u2026", L"a\u0308o\u0308u\u0308\u00DF",
+       WideFromWindows1252(text)},
+      {"earlier build, composed", earlier, L"P\u00E4ssw\u00F6rd \u20AC\u2026", L"\u00E912", L"sealed as UTF-8"},
+      {"earlier build, decomposed", earlier, L"Pa\u0308sswo\u0308rd \u20AC\u2026", L"e\u030112",
+       L"sealed as UTF-8"},
+      {"another Password", eightBit, L"P\u00E4ssw\u00F6rd \u20AC!", L"\u00E4\u00F6\u00FC\u00DF",
+       WideFromUtf8(AlteredMessage)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    program_.Type(ID_ENCRYPTED_TEXT, c.armored);
+    program_.TypeWide(ID_PASSWORD, c.password);
+    program_.TypeWide(ID_PASSCODE, c.passCode);
+    program_.Click(ID_DECRYPT_BUTTON);
+    EXPECT_EQ(program_.TextWide(ID_PLAIN_TEXT), c.shown);
+  }
 }
 
 TEST_F(WideText, FiveThousandTwoByteCharactersSealAndOneMoreByteIsRefusedWithItsCount) {
@@ -134,7 +142,9 @@ TEST_F(WideText, FiveThousandTwoByteCharactersSealAndOneMoreByteIsRefusedWithIts
 
   program_.TypeWide(ID_PLAIN_TEXT, longest + L"a");
   program_.Click(ID_ENCRYPT_BUTTON);
-  EXPECT_EQ(program_.Text(ID_ENCRYPTED_TEXT), CheckMessage(CheckPlainTextFormat, 10001));
+  EXPECT_EQ(program_.Text(ID_ENCRYPTED_TEXT),
+            "\r\n\tText-to-Encrypt contains 10001 bytes (5001 characters).\r\n\r\n\tText-to-Encrypt must be between 1 "
+            "and 10000 bytes.\r\n");
 }
 
 }  // namespace

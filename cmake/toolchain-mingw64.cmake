@@ -19,6 +19,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # resources/window_styles.h brings in <windows.h> for the style bits; without the
 # first two it would also define macros such as ReplaceText and min/max over the
-# core's names. This compiler's libstdc++ makes -Wrestrict warn falsely inside
-# std::string's operator+ when optimising (GCC bug 105651, fixed in GCC 13).
-set(CMAKE_CXX_FLAGS_INIT "-DWIN32_LEAN_AND_MEAN -DNOMINMAX -Wno-restrict")
+# core's names.
+set(CMAKE_CXX_FLAGS_INIT "-DWIN32_LEAN_AND_MEAN -DNOMINMAX")

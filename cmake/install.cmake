@@ -99,6 +99,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The runtime libraries each program links (Qt 6 for the window, the C++ runtime)
 # come from dpkg-shlibdeps, never from a hand-written list.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build is packed for the architecture it was built for (dpkg-shlibdeps then
+# reads that architecture's libraries, installed through multiarch).
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 
 set(tessarine_package_about
   "Tessarine seals a short text under a Password and a PassCode into an armored\n\

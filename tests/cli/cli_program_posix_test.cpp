@@ -623,8 +623,8 @@ TEST_F(Program, HelpAndVersion) {
   const ProgramResult versionShown = Run(version);
   EXPECT_EQ(versionShown.exitCode, 0);
   const CryptoEngineNames engines = ActiveCryptoEngineNames();
-  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n" + commitLine + "engines: SHA-256 " +
-                                     engines.sha256 + ", AES " + engines.aes + "\n");
+  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n" + commitLine + "SHA-256: " +
+                                     engines.sha256 + "; AES: " + engines.aes + "\n");
 
   // The engines that run, not those the processor offers.
   const char* const chosen = std::getenv(CryptoEngineVariable);
@@ -636,7 +636,7 @@ TEST_F(Program, HelpAndVersion) {
   } else {
     unsetenv(CryptoEngineVariable);
   }
-  EXPECT_NE(portable.output.find("\nengines: SHA-256 portable, AES portable\n"), std::string::npos) << portable.output;
+  EXPECT_NE(portable.output.find("\nSHA-256: portable; AES: portable\n"), std::string::npos) << portable.output;
 }
 
 TEST_F(Program, AsksOnTheTerminalWithEchoOffAndEachCredentialTwiceForEncrypt) {

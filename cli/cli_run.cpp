@@ -362,24 +362,6 @@ class CliRun {
 
 }  // namespace
 
-int ExitCodeOf(CommandResult result) {
-  switch (result) {
-    case CommandResult::Done:
-      return ExitDone;
-    case CommandResult::Altered:
-      return ExitAltered;
-    case CommandResult::InputRejected:
-      return ExitBadInput;
-    case CommandResult::RandomSourceFailed:
-      return ExitRandomFailed;
-    case CommandResult::TooShort:
-      return ExitTooShort;
-    case CommandResult::OutOfMemory:
-      return ExitOutOfMemory;
-  }
-  return ExitOutOfMemory;
-}
-
 int RunCli(int argc, const char* const argv[], const CliStreams& streams) {
   const ParsedArguments parsed = ParseArguments(argc, argv);
   if (!parsed.valid) {

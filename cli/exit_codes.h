@@ -13,6 +13,22 @@ inline constexpr int ExitTooShort = 4;     // too short, or no armored text foun
 inline constexpr int ExitOutOfMemory = 5;  // a buffer could not be allocated
 
 // Taken from how the command ended, never from its message.
-int ExitCodeOf(CommandResult result);
+constexpr int ExitCodeOf(CommandResult result) {
+  switch (result) {
+    case CommandResult::Done:
+      return ExitDone;
+    case CommandResult::Altered:
+      return ExitAltered;
+    case CommandResult::InputRejected:
+      return ExitBadInput;
+    case CommandResult::RandomSourceFailed:
+      return ExitRandomFailed;
+    case CommandResult::TooShort:
+      return ExitTooShort;
+    case CommandResult::OutOfMemory:
+      return ExitOutOfMemory;
+  }
+  return ExitOutOfMemory;
+}
 
 }  // namespace tessarine::cli

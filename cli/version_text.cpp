@@ -12,7 +12,7 @@ std::string VersionText() {
     text += std::string("built from commit ") + commit + "\n";
   }
   const CryptoEngineNames engines = ActiveCryptoEngineNames();
-  text += std::string("engines: SHA-256 ") + engines.sha256 + ", AES " + engines.aes + "\n";
+  text += std::string("SHA-256: ") + engines.sha256 + "; AES: " + engines.aes + "\n";
   return text;
 }
 

@@ -16,7 +16,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One file that runs on a bare Windows: no libgcc, libstdc++ or winpthread DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# This compiler's libstdc++ makes -Wrestrict warn falsely inside std::string's
-# operator+ when optimising (GCC bug 105651, fixed in GCC 13).
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

@@ -17,10 +17,12 @@
 #include "armor/block_finder.h"
 #include "armor/radix64_alphabet.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/line_break_text.h"
 
 namespace {
 
 using namespace tessarine;
+using test::WithCrLf;
 
 bool inAlphabet[256];
 
@@ -40,15 +42,6 @@ std::string Found(const std::string& pasted, std::uint32_t capacity) {
   TESSARINE_REQUIRE(body[count] == '\0');
   TESSARINE_REQUIRE(std::strlen(body.data()) == count);
   return std::string(body.data(), count);
-}
-
-std::string WithCrLf(const std::string& text) {
-  std::string converted;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
-    converted += text[i];
-  }
-  return converted;
 }
 
 }  // namespace

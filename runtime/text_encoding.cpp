@@ -49,18 +49,24 @@ bool IsAscii(const char* text, std::size_t length) {
   return true;
 }
 
-// Whether valid UTF-8 holds only characters that have a Windows-1252 byte.
-bool EveryCharacterHasAWindows1252Byte(const char* text, std::size_t length) {
+// Whether the text is valid UTF-8 and each of its characters passes the test.
+template <typename Test>
+bool EveryUtf8Character(const char* text, std::size_t length, Test test) {
   std::size_t offset = 0;
   while (offset < length) {
     char32_t codePoint = 0;
     const std::size_t sequence = DecodeUtf8Sequence(text + offset, length - offset, &codePoint);
-    if (sequence == 0 || Windows1252Byte(codePoint) < 0) {
+    if (sequence == 0 || !test(codePoint)) {
       return false;
     }
     offset += sequence;
   }
   return true;
+}
+
+// Whether valid UTF-8 holds only characters that have a Windows-1252 byte.
+bool EveryCharacterHasAWindows1252Byte(const char* text, std::size_t length) {
+  return EveryUtf8Character(text, length, [](char32_t codePoint) { return Windows1252Byte(codePoint) >= 0; });
 }
 
 // NFC may lengthen a text, at most three times (Unicode's bound for the composed forms).
@@ -146,16 +152,7 @@ std::size_t EncodeUtf8(char32_t codePoint, char* destination, std::size_t capaci
 }
 
 bool IsValidUtf8(const char* text, std::size_t length) {
-  std::size_t offset = 0;
-  while (offset < length) {
-    char32_t codePoint = 0;
-    const std::size_t sequence = DecodeUtf8Sequence(text + offset, length - offset, &codePoint);
-    if (sequence == 0) {
-      return false;
-    }
-    offset += sequence;
-  }
-  return true;
+  return EveryUtf8Character(text, length, [](char32_t) { return true; });
 }
 
 std::size_t Windows1252ToUtf8(const char* text, std::size_t length, char* destination, std::size_t capacity) {

@@ -14,6 +14,7 @@
 #include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/heap_recorder.h"
+#include "tests/support/latin_credentials.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
@@ -24,14 +25,12 @@ const std::string AlteredMessage =
     "trusted.";
 const std::string Text = "Gr\u00FC\u00DFe aus K\u00F6ln";
 
-// "Kölner-Dom-Grüße-abc" (20 letters) and "äöüß": as an 8-bit Windows seals them, and
-// typed composed or decomposed (a letter and U+0308).
-const std::string KolnerWindows1252 = "K\xF6lner-Dom-Gr\xFC\xDF" "e-abc";
-const std::string KolnerComposed = "K\u00F6lner-Dom-Gr\u00FC\u00DFe-abc";
-const std::string KolnerDecomposed = "Ko\u0308lner-Dom-Gru\u0308\u00DFe-abc";
-const std::string UmlautsWindows1252 = "\xE4\xF6\xFC\xDF";
-const std::string UmlautsComposed = "\u00E4\u00F6\u00FC\u00DF";
-const std::string UmlautsDecomposed = "a\u0308o\u0308u\u0308\u00DF";
+using test::KolnerComposed;
+using test::KolnerDecomposed;
+using test::KolnerWindows1252;
+using test::UmlautsComposed;
+using test::UmlautsDecomposed;
+using test::UmlautsWindows1252;
 
 // "Pässwörd €…" (11 characters, 15 bytes of UTF-8) and "é12" (4 bytes of UTF-8), as
 // earlier builds sealed them.

@@ -5,11 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,15 +19,6 @@
 
 namespace tessarine::cli {
 namespace {
-
-std::vector<std::string> Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct WayCase {
   const char* what;
@@ -47,7 +36,7 @@ class WholeFile : public ::testing::TestWithParam<WayCase> {
     name_ = std::string(GetParam().nameLength, 'r');
     path_ = folder_.Path(name_);
     if (GetParam().replace) folder_.Write(name_, "the earlier content\n");
-    before_ = Listing(folder_.Path(""));
+    before_ = test::DirectoryListing(folder_.Path(""));
   }
   test::TemporaryDirectory folder_;
   std::optional<ScopedNamedOutputFiles> named_;
@@ -72,7 +61,7 @@ TEST_P(WholeFile, IsLeftNowhereWhenASignalEndsTheRunWhileItWrites) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
-  EXPECT_EQ(Listing(folder_.Path("")), before_);
+  EXPECT_EQ(test::DirectoryListing(folder_.Path("")), before_);
   if (GetParam().replace) {
     EXPECT_EQ(test::ReadWholeFile(path_), "the earlier content\n");
   }
@@ -88,13 +77,13 @@ TEST_P(WholeFile, AppearsWholeForItsOwnerAloneAndReplacesOnlyWhenAsked) {
   struct stat status = {};
   ASSERT_EQ(stat(path_.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0600u);
-  EXPECT_EQ(Listing(folder_.Path("")), std::vector<std::string>{name_});
+  EXPECT_EQ(test::DirectoryListing(folder_.Path("")), std::vector<std::string>{name_});
 
   errno = 0;
   EXPECT_FALSE(WriteWholeFile(path_.c_str(), "other", 5, false));
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(test::ReadWholeFile(path_), content);
-  EXPECT_EQ(Listing(folder_.Path("")), std::vector<std::string>{name_});
+  EXPECT_EQ(test::DirectoryListing(folder_.Path("")), std::vector<std::string>{name_});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WholeFile, ::testing::Values(
@@ -113,7 +102,7 @@ TEST(WholeFile, AFolderThatDoesNotExistIsAnErrorAndLeavesNothing) {
     errno = 0;
     EXPECT_FALSE(WriteWholeFile(folder.Path("missing/result").c_str(), "x", 1, true));
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_TRUE(Listing(folder.Path("")).empty());
+    EXPECT_TRUE(test::DirectoryListing(folder.Path("")).empty());
   }
 }
 

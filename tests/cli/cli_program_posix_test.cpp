@@ -23,13 +23,24 @@
 #include "tests/cli/program_runner.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/damaged_pastes.h"
+#include "tests/support/latin_credentials.h"
+#include "tests/support/line_break_text.h"
 #include "tests/support/memory_dialog.h"
 
 namespace tessarine {
 namespace {
 
+using test::DirectoryListing;
+using test::KolnerComposed;
+using test::KolnerDecomposed;
+using test::KolnerWindows1252;
 using test::ProgramResult;
 using test::ProgramRun;
+using test::UmlautsComposed;
+using test::UmlautsDecomposed;
+using test::UmlautsWindows1252;
+using test::WithCrLf;
+using test::WithLf;
 
 // Both hold characters outside the armor's alphabet, so no armored text can hold
 // them by chance.
@@ -38,16 +49,6 @@ const std::string PassCode = "k9#Q";
 
 const std::string RuleLine = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
 const std::string NameLine = "Tessarine 00 - 2000";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-std::string WithCrLf(const std::string& text) { return Replaced(Replaced(text, "\r\n", "\n"), "\n", "\r\n"); }
-std::string WithLf(const std::string& text) { return Replaced(text, "\r\n", "\n"); }
 
 enum class Sources { Files, Descriptors };
 enum class Input { StandardInput, Dash, File };
@@ -312,13 +313,6 @@ TEST_F(WithTheWindow, AnEightBitTextIsWrittenAsUtf8AndWithRawAsSealed) {
 // 8-bit Windows sealed under their Windows-1252 bytes (written here by hand), and
 // what the earlier builds sealed under UTF-8; this program seals them as the
 // Windows-1252 bytes, and a CJK Password as UTF-8.
-const std::string KolnerWindows1252 = "K\xF6lner-Dom-Gr\xFC\xDF" "e-abc";
-const std::string UmlautsWindows1252 = "\xE4\xF6\xFC\xDF";
-const std::string KolnerComposed = "K\u00F6lner-Dom-Gr\u00FC\u00DFe-abc";
-const std::string KolnerDecomposed = "Ko\u0308lner-Dom-Gru\u0308\u00DFe-abc";
-const std::string UmlautsComposed = "\u00E4\u00F6\u00FC\u00DF";
-const std::string UmlautsDecomposed = "a\u0308o\u0308u\u0308\u00DF";
-
 TEST_F(WithTheWindow, CredentialsTypedInUtf8OpenBlocksOfAnEightBitWindowsAndOfTheEarlierBuilds) {
   dialog_.Type(ID_PASSWORD, KolnerWindows1252);
   dialog_.Type(ID_PASSCODE, UmlautsWindows1252);
@@ -629,8 +623,8 @@ TEST_F(Program, HelpAndVersion) {
   const ProgramResult versionShown = Run(version);
   EXPECT_EQ(versionShown.exitCode, 0);
   const CryptoEngineNames engines = ActiveCryptoEngineNames();
-  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n" + commitLine + "engines: SHA-256 " +
-                                     engines.sha256 + ", AES " + engines.aes + "\n");
+  EXPECT_EQ(versionShown.output, "tessarine-cli " TESSARINE_EXPECTED_VERSION "\n" + commitLine + "SHA-256: " +
+                                     engines.sha256 + "; AES: " + engines.aes + "\n");
 
   // The engines that run, not those the processor offers.
   const char* const chosen = std::getenv(CryptoEngineVariable);
@@ -642,7 +636,7 @@ TEST_F(Program, HelpAndVersion) {
   } else {
     unsetenv(CryptoEngineVariable);
   }
-  EXPECT_NE(portable.output.find("\nengines: SHA-256 portable, AES portable\n"), std::string::npos) << portable.output;
+  EXPECT_NE(portable.output.find("\nSHA-256: portable; AES: portable\n"), std::string::npos) << portable.output;
 }
 
 TEST_F(Program, AsksOnTheTerminalWithEchoOffAndEachCredentialTwiceForEncrypt) {
@@ -778,16 +772,6 @@ TEST_F(Program, ThreeRefusedAnswersEndTheRunWithTheLastRefusal) {
   }
 }
 
-// The names in a directory, hidden ones included.
-std::vector<std::string> Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct stat StatOf(const std::string& path) {
   struct stat status = {};
   EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
@@ -838,7 +822,7 @@ TEST_F(OutputFile, ReplacesAnEarlierFileInOneStep) {
   ASSERT_EQ(chmod(output_.c_str(), 0644), 0);
   const int earlier = open(output_.c_str(), O_RDONLY);
   ASSERT_GE(earlier, 0);
-  const std::vector<std::string> before = Listing(outputs_.Path(""));
+  const std::vector<std::string> before = DirectoryListing(outputs_.Path(""));
 
   ProgramRun sealing = WithOutput(Command("encrypt", "the new content\n"), output_);
   sealing.arguments.push_back("--force");
@@ -850,7 +834,7 @@ TEST_F(OutputFile, ReplacesAnEarlierFileInOneStep) {
   EXPECT_EQ(read(earlier, held, sizeof held), 20);
   EXPECT_STREQ(held, "the earlier content\n");
   close(earlier);
-  EXPECT_EQ(Listing(outputs_.Path("")), before);
+  EXPECT_EQ(DirectoryListing(outputs_.Path("")), before);
 }
 
 TEST_F(OutputFile, AFailedOrRefusedRunLeavesNoFileAndAnEarlierOneAsItWas) {
@@ -872,13 +856,13 @@ TEST_F(OutputFile, AFailedOrRefusedRunLeavesNoFileAndAnEarlierOneAsItWas) {
       SCOPED_TRACE(std::string(c.what) + (earlierFile ? ", over an earlier file" : ""));
       std::filesystem::remove(output_);
       if (earlierFile) outputs_.Write("result.txt", "the earlier content\n");
-      const std::vector<std::string> before = Listing(outputs_.Path(""));
+      const std::vector<std::string> before = DirectoryListing(outputs_.Path(""));
       ProgramRun run = c.run;
       run.arguments.push_back("--force");
       const ProgramResult result = Run(run);
       EXPECT_EQ(result.exitCode, c.exitCode) << result.error;
       EXPECT_EQ(result.output, "");
-      EXPECT_EQ(Listing(outputs_.Path("")), before);
+      EXPECT_EQ(DirectoryListing(outputs_.Path("")), before);
       if (earlierFile) {
         EXPECT_EQ(test::ReadWholeFile(output_), "the earlier content\n");
       } else {
@@ -937,7 +921,7 @@ TEST_F(OutputFile, AnExistingFileIsReplacedOnlyWithForceOrAYesAtTheTerminal) {
       EXPECT_EQ(content, "the earlier content\n");
       EXPECT_EQ(result.terminal.find(awaitText), std::string::npos) << "nothing is read after the refusal";
     }
-    EXPECT_EQ(Listing(outputs_.Path("")), std::vector<std::string>{"result.txt"});
+    EXPECT_EQ(DirectoryListing(outputs_.Path("")), std::vector<std::string>{"result.txt"});
   }
 
   // No question when there is nothing to replace.
@@ -960,7 +944,7 @@ TEST_F(OutputFile, TakesAnyNameThatFitsTheFolder) {
     const ProgramResult result = Run(run);
     EXPECT_EQ(result.exitCode, 0) << result.error;
     ExpectArmoredText(test::ReadWholeFile(path));
-    EXPECT_EQ(Listing(outputs_.Path("")), std::vector<std::string>{name});
+    EXPECT_EQ(DirectoryListing(outputs_.Path("")), std::vector<std::string>{name});
   }
 }
 

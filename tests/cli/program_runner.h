@@ -51,4 +51,7 @@ class TemporaryDirectory {
 
 std::string ReadWholeFile(const std::string& path);
 
+// The names in a directory, hidden ones included, sorted.
+std::vector<std::string> DirectoryListing(const std::string& directory);
+
 }  // namespace tessarine::test

@@ -49,37 +49,26 @@ void TableSetKey(AesContext& context, const Bytes& key) {
   ASSERT_EQ(AesSetKey(context, key.data(), static_cast<std::int32_t>(key.size() * 8)), 0);
 }
 
-void TableEncrypt(const Bytes& key, std::uint8_t block[kBlockBytes]) {
+// One block in place through the table engine, under a key set up for this block alone.
+template <void (*Cipher)(const AesContext&, const std::uint8_t*, std::uint8_t*)>
+void TableBlock(const Bytes& key, std::uint8_t block[kBlockBytes]) {
   AesContext context;
   TableSetKey(context, key);
   std::uint8_t output[kBlockBytes];
-  AesEncryptBlock(context, block, output);
+  Cipher(context, block, output);
   std::memcpy(block, output, kBlockBytes);
 }
 
-void TableDecrypt(const Bytes& key, std::uint8_t block[kBlockBytes]) {
-  AesContext context;
-  TableSetKey(context, key);
-  std::uint8_t output[kBlockBytes];
-  AesDecryptBlock(context, block, output);
-  std::memcpy(block, output, kBlockBytes);
-}
-
-void CompactEncrypt(const Bytes& key, std::uint8_t block[kBlockBytes]) {
+template <void (*Cipher)(CompactAes256Context&, std::uint8_t*)>
+void CompactBlock(const Bytes& key, std::uint8_t block[kBlockBytes]) {
   CompactAes256Context context;
   Aes256Init(context, key.data());
-  Aes256EncryptEcb(context, block);
-}
-
-void CompactDecrypt(const Bytes& key, std::uint8_t block[kBlockBytes]) {
-  CompactAes256Context context;
-  Aes256Init(context, key.data());
-  Aes256DecryptEcb(context, block);
+  Cipher(context, block);
 }
 
 const AesCipherUnderTest kEngines[] = {
-    {"table", 0, TableEncrypt, TableDecrypt},
-    {"compact", 32, CompactEncrypt, CompactDecrypt},
+    {"table", 0, TableBlock<AesEncryptBlock>, TableBlock<AesDecryptBlock>},
+    {"compact", 32, CompactBlock<Aes256EncryptEcb>, CompactBlock<Aes256DecryptEcb>},
 };
 
 void XorBlock(std::uint8_t* block, const std::uint8_t* other) {

@@ -2,24 +2,19 @@
 // found by its role and name, the result of each command announced, focus always
 // shown, and no axe-core violation of serious or critical impact at any step.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import axe from 'axe-core';
-import { chromium } from 'playwright-core';
 
+import { launchChromium } from './browser.mjs';
 import { checkMessage, ids, pagePath, ruleLine } from './support.mjs';
 
 const pageUrl = pathToFileURL(pagePath).href;
 
 let browser;
 before(async () => {
-  const executablePath = process.env.TESSARINE_CHROMIUM ?? execFileSync('which', ['chromium']).toString().trim();
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 after(async () => {
   await browser?.close();

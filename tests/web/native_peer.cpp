@@ -3,20 +3,24 @@
 // WebAssembly core in the web tests wherever that companion is not built.
 //   tessarine-web-peer encrypt|decrypt FILE --password-file P --passcode-file C [--crlf]
 // Encrypt turns lone LF line breaks into CR LF; decrypt writes LF unless --crlf.
-// Exit codes: 0 done, 1 altered, 2 rejected input or usage, 3 random source, 4 too short.
+// Exit codes: those of tessarine-cli (cli/exit_codes.h).
 #include <cstdio>
 #include <string>
 
 #include "app/commands.h"
 #include "app/start_core.h"
+#include "cli/exit_codes.h"
 #include "resources/control_ids.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/line_break_text.h"
 #include "tests/support/memory_dialog.h"
 
 namespace {
 
 using tessarine::CommandResult;
 using tessarine::test::ReadFileBytes;
+using tessarine::test::WithCrLf;
+using tessarine::test::WithLf;
 
 // The first line of a credential file, without its LF or CR LF.
 std::string FirstLine(const std::string& bytes) {
@@ -25,45 +29,9 @@ std::string FirstLine(const std::string& bytes) {
   return line;
 }
 
-std::string ToCrLf(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
-std::string ToLf(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
-int ExitCode(CommandResult result) {
-  switch (result) {
-    case CommandResult::Done:
-      return 0;
-    case CommandResult::Altered:
-      return 1;
-    case CommandResult::InputRejected:
-      return 2;
-    case CommandResult::RandomSourceFailed:
-      return 3;
-    case CommandResult::TooShort:
-      return 4;
-    case CommandResult::OutOfMemory:
-      return 5;
-  }
-  return 5;
-}
-
 int Usage() {
   std::fputs("usage: tessarine-web-peer encrypt|decrypt FILE --password-file P --passcode-file C [--crlf]\n", stderr);
-  return 2;
+  return tessarine::cli::ExitBadInput;
 }
 
 }  // namespace
@@ -100,15 +68,15 @@ int main(int argc, char** argv) {
   CommandResult result;
   std::string output;
   if (command == "encrypt") {
-    dialog.Type(ID_PLAIN_TEXT, ToCrLf(input));
+    dialog.Type(ID_PLAIN_TEXT, WithCrLf(input));
     result = tessarine::RunEncryptCommand(dialog);
     output = dialog.Text(ID_ENCRYPTED_TEXT);
   } else {
     dialog.Type(ID_ENCRYPTED_TEXT, input);
     result = tessarine::RunDecryptCommand(dialog);
-    output = crlf ? dialog.Text(ID_PLAIN_TEXT) : ToLf(dialog.Text(ID_PLAIN_TEXT));
+    output = crlf ? dialog.Text(ID_PLAIN_TEXT) : WithLf(dialog.Text(ID_PLAIN_TEXT));
   }
   std::FILE* stream = result == CommandResult::Done ? stdout : stderr;
   std::fwrite(output.data(), 1, output.size(), stream);
-  return ExitCode(result);
+  return tessarine::cli::ExitCodeOf(result);
 }

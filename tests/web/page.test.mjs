@@ -2,14 +2,12 @@
 // the template draws it, typing, both commands, every check message, and not one
 // request beyond the file itself.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
+import { launchChromium } from './browser.mjs';
 import {
   alteredMessage,
   checkMessage,
@@ -41,13 +39,8 @@ const valueOf = (page, controlId) => box(page, controlId).inputValue();
 
 let browser;
 before(async () => {
-  const executablePath = process.env.TESSARINE_CHROMIUM ?? execFileSync('which', ['chromium']).toString().trim();
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-    // The large boxes always show their vertical scroll bars, in the screenshot too.
-    ignoreDefaultArgs: ['--hide-scrollbars'],
-  });
+  // The large boxes always show their vertical scroll bars, in the screenshot too.
+  browser = await launchChromium({ ignoreDefaultArgs: ['--hide-scrollbars'] });
 });
 after(async () => {
   await browser?.close();

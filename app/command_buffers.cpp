@@ -40,7 +40,7 @@ CommandResult StartInOrder(DialogInterface& dialog, DialogCommand command, const
   table = complete ? BlockTableCreate() : nullptr;
   if (table == nullptr) {
     ReleaseInOrder(order, table);
-    dialog.ReplaceText(ResultBoxOf(command), CommandOutOfMemoryText);
+    dialog.ShowMessage(ResultBoxOf(command), CommandOutOfMemoryText);
     return CommandResult::OutOfMemory;
   }
   ReadCredentials(dialog, FirstReadingThatPassed(readings), credentials);

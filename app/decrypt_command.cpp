@@ -118,7 +118,11 @@ CommandResult RunDecryptCommand(DialogInterface& dialog) {
   if (opened != 0 && anotherBodyFound) {
     opened = OpenFoundBody(dialog, buffers, &rowCount);
   }
-  dialog.ReplaceText(ID_PLAIN_TEXT, body);
+  if (opened == 0) {
+    dialog.ReplaceText(ID_PLAIN_TEXT, body);
+  } else {
+    dialog.ShowMessage(ID_PLAIN_TEXT, body);
+  }
 
   const CommandResult result = opened == 0                                ? CommandResult::Done
                                : rowCount < PasswordLayerMinimumRows ? CommandResult::TooShort

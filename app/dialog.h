@@ -19,6 +19,11 @@ class DialogInterface {
 
   // Replaces the control's text with the NUL-terminated text.
   virtual void ReplaceText(int controlId, const char* text) = 0;
+
+  // Shows a command's message (a refusal, a failure) for its result box. The
+  // Windows program puts it into the box, as the dialog always did; a front end with
+  // a message area shows it there and leaves the box as it was.
+  virtual void ShowMessage(int resultBoxId, const char* message) { ReplaceText(resultBoxId, message); }
 };
 
 }  // namespace tessarine

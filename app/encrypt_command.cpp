@@ -39,7 +39,7 @@ CommandResult RunEncryptCommand(DialogInterface& dialog) {
   const std::uint32_t rowCount = SealPasswordLayer(text, buffers.table, password);
   if (rowCount < PasswordLayerMinimumRows) {
     // The text buffer now holds the random source's message.
-    dialog.ReplaceText(ID_ENCRYPTED_TEXT, text);
+    dialog.ShowMessage(ID_ENCRYPTED_TEXT, text);
     result = CommandResult::RandomSourceFailed;
   } else {
     ApplyPassCodeLayer(buffers.table, rowCount, password, passCode, keyString);

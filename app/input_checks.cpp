@@ -127,7 +127,7 @@ bool CheckInputs(DialogInterface& dialog, DialogCommand command, CheckedReadings
   const bool decrypt = command == DialogCommand::Decrypt;
   const auto refuse = [&](const InputCheck& check, Count count) {
     FormatCheckMessage(check, count, message);
-    dialog.ReplaceText(ResultBoxOf(command), message);
+    dialog.ShowMessage(ResultBoxOf(command), message);
     return false;
   };
 

@@ -18,6 +18,7 @@ enum class CommandResult {
   RandomSourceFailed,  // the random source could not be opened or failed to draw
   TooShort,            // fewer than 7 rows
   Altered,             // the message authentication failed
+  SeveralBlocks,       // the paste holds several blocks, none quoted less than the others
   OutOfMemory,         // a working buffer could not be allocated
 };
 
@@ -25,8 +26,15 @@ enum class CommandResult {
 // in the Encrypted-Text box.
 CommandResult RunEncryptCommand(DialogInterface& dialog);
 
-// Decrypt: the armored text in the Encrypted-Text box becomes the text, or a
-// message, in the Text-to-Encrypt box.
+// Decrypt: the armored text in the Encrypted-Text box becomes the text in the
+// Text-to-Encrypt box, or a message for it. The paste is read strictly first; only
+// when that does not open are the blocks found in it tried (pasted_blocks.h), and
+// when nothing opens the message is of the reading that got furthest: one that
+// reached a message authentication ("altered") outranks one that found too little.
 CommandResult RunDecryptCommand(DialogInterface& dialog);
+
+// The same with the block chosen by its number in the order of the paste (1 for the
+// first), without the strict reading; 0 chooses as above.
+CommandResult RunDecryptCommandOnBlock(DialogInterface& dialog, std::uint32_t blockNumber);
 
 }  // namespace tessarine

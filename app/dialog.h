@@ -24,6 +24,11 @@ class DialogInterface {
   // Windows program puts it into the box, as the dialog always did; a front end with
   // a message area shows it there and leaves the box as it was.
   virtual void ShowMessage(int resultBoxId, const char* message) { ReplaceText(resultBoxId, message); }
+
+  // Whether the Encrypted-Text box may hold a paste longer than the armored text's
+  // limit (a whole mail thread), so that Decrypt measures the block found in it
+  // instead. The Windows program keeps the limit of its box.
+  virtual bool TakesLongPastes() { return false; }
 };
 
 }  // namespace tessarine

@@ -1,5 +1,7 @@
 #include "app/input_checks.h"
 
+#include "app/pasted_blocks.h"
+#include "armor/armored_text.h"
 #include "resources/control_ids.h"
 #include "runtime/bounded_text.h"
 #include "runtime/heap.h"
@@ -91,6 +93,8 @@ struct MeasuredCredential {
   bool firstPasses;
   bool otherPasses;
   bool otherDiffers;
+  bool typedPasses;
+  bool typedDiffers;
 };
 
 MeasuredCredential MeasureReadings(const InputCheck& check, const char* typed, std::size_t length) {
@@ -99,20 +103,48 @@ MeasuredCredential MeasureReadings(const InputCheck& check, const char* typed, s
   ReadCredential(typed, length, CredentialReading::First, nullptr, 0, &first);
   ReadCredential(typed, length, CredentialReading::Other, nullptr, 0, &other);
   return {{first.length, first.characters}, {other.length, other.characters}, Accepted(check.rule, first.length),
-          Accepted(check.rule, other.length), first.otherDiffers};
+          Accepted(check.rule, other.length), first.otherDiffers,
+          Accepted(check.rule, length), first.typedDiffers};
 }
 
 MeasuredCredential MeasureCredential(DialogInterface& dialog, const InputCheck& check) {
   const std::uint32_t length = dialog.TextLength(check.controlId);
   if (length > CredentialTypedMaximum) {
     const Count typed = {length, CountBoxCharacters(dialog, check.controlId, length)};
-    return {typed, typed, false, false, false};
+    return {typed, typed, false, false, false, false, false};
   }
   char typed[CredentialTypedMaximum + 1];
   const std::uint32_t read = dialog.ReadText(check.controlId, typed, length + 1);
   const MeasuredCredential measured = MeasureReadings(check, typed, read);
   SecureZero(typed, sizeof typed);
   return measured;
+}
+
+// A paste over the Encrypted-Text limit, from a front end that takes long pastes,
+// counts as the block found in it: the armored text of its body, without the quote
+// marks, padding and conversation a channel put around it. With several blocks it
+// passes (the command says so); with none it counts whole.
+std::uint32_t MeasuredPasteLength(DialogInterface& dialog, std::uint32_t length) {
+  if (length <= EncryptedTextMaximum || length > EncryptedTextPasteMaximum || !dialog.TakesLongPastes()) {
+    return length;
+  }
+  PastedText pasted = {};
+  if (!ReadPastedText(dialog, length, &pasted)) {
+    return length;
+  }
+  ArmorBlockList list;
+  ListArmorBlocks(pasted.bytes, pasted.length, &list);
+  ReleasePastedText(&pasted);
+  const BlockChoice choice = ChoosePastedBlock(list, 0);
+  switch (choice.kind) {
+    case BlockChoiceKind::One:
+      return ArmoredTextLength(list.blocks[choice.index].bodyLetters);
+    case BlockChoiceKind::Several:
+      return EncryptedTextMaximum;
+    case BlockChoiceKind::NoBlock:
+      break;
+  }
+  return length;
 }
 
 }  // namespace
@@ -132,27 +164,34 @@ bool CheckInputs(DialogInterface& dialog, DialogCommand command, CheckedReadings
   };
 
   const InputCheck& textCheck = decrypt ? EncryptedTextCheck : PlainTextCheck;
-  const std::uint32_t textLength = dialog.TextLength(textCheck.controlId);
+  const std::uint32_t boxLength = dialog.TextLength(textCheck.controlId);
+  const std::uint32_t textLength = decrypt ? MeasuredPasteLength(dialog, boxLength) : boxLength;
   if (!Accepted(textCheck.rule, textLength)) {
-    return refuse(textCheck, {textLength, CountBoxCharacters(dialog, textCheck.controlId, textLength)});
+    // A found block is ASCII: its bytes are its characters.
+    return refuse(textCheck, {textLength, textLength == boxLength
+                                              ? CountBoxCharacters(dialog, textCheck.controlId, textLength)
+                                              : textLength});
   }
 
   // Encrypt takes the first readings only. Decrypt goes on while either reading
   // passes; when neither of both passes, the message is of the reading that got
   // further, the first one on a tie.
   const MeasuredCredential password = MeasureCredential(dialog, PasswordCheck);
-  if (!password.firstPasses && !(decrypt && password.otherPasses)) {
+  if (!password.firstPasses &&
+      !(decrypt && (password.otherPasses || (password.typedDiffers && password.typedPasses)))) {
     return refuse(PasswordCheck, password.first);
   }
   const MeasuredCredential passCode = MeasureCredential(dialog, PassCodeCheck);
   const bool firstPasses = password.firstPasses && passCode.firstPasses;
   const bool otherPasses = decrypt && (password.otherDiffers || passCode.otherDiffers) && password.otherPasses &&
                            passCode.otherPasses;
-  if (!firstPasses && !otherPasses) {
+  const bool typedPasses = decrypt && (password.typedDiffers || passCode.typedDiffers) && password.typedPasses &&
+                           passCode.typedPasses;
+  if (!firstPasses && !otherPasses && !typedPasses) {
     return refuse(PassCodeCheck, password.firstPasses ? passCode.first : passCode.other);
   }
   if (readings != nullptr) {
-    *readings = {firstPasses, otherPasses};
+    *readings = {firstPasses, otherPasses, typedPasses};
   }
   return true;
 }
@@ -166,7 +205,8 @@ bool CheckTypedCredential(DialogCommand command, int controlId, const char* type
     return false;
   }
   const MeasuredCredential measured = MeasureReadings(check, typed, length);
-  if (measured.firstPasses || (command == DialogCommand::Decrypt && measured.otherPasses)) {
+  if (measured.firstPasses || (command == DialogCommand::Decrypt &&
+                               (measured.otherPasses || (measured.typedDiffers && measured.typedPasses)))) {
     return true;
   }
   FormatCheckMessage(check, measured.first, message);

@@ -13,6 +13,9 @@ enum class DialogCommand { Encrypt, Decrypt };
 
 inline constexpr std::uint32_t PlainTextMaximum = 10000;
 inline constexpr std::uint32_t EncryptedTextMaximum = 30000;
+// The longest paste a front end that takes long pastes hands over: tessarine-cli's
+// 1 MiB of input with every line break made CR LF.
+inline constexpr std::uint32_t EncryptedTextPasteMaximum = 2 * 1024 * 1024;
 inline constexpr std::uint32_t PasswordMinimum = 8;
 inline constexpr std::uint32_t PasswordMaximum = 22;
 inline constexpr std::uint32_t PassCodeLength = 4;
@@ -47,8 +50,9 @@ inline constexpr char CheckPassCodeBytesFormat[] =
 
 // Which readings of the typed Password and PassCode (text_encoding.h) passed.
 struct CheckedReadings {
-  bool first;  // both first readings: what Encrypt seals, and Decrypt tries first
-  bool other;  // both other readings, where they are not the same bytes as the first
+  bool first;    // both first readings: what Encrypt seals, and Decrypt tries first
+  bool other;    // both other readings, where they are not the same bytes as the first
+  bool asTyped;  // both as typed, where NFC changed either: Decrypt's last try
 };
 
 // The reading a command starts with: the first, unless only the other passed.
@@ -61,8 +65,11 @@ int ResultBoxOf(DialogCommand command);
 
 // The three checks of the command, in order: the text box's length, then the
 // Password's and the PassCode's, counted in the bytes of their readings. Encrypt
-// takes the first readings; Decrypt takes the credentials when either reading of
-// both passes. On the first failure its message replaces the result box and the
+// takes the first readings; Decrypt takes the credentials when any reading of
+// both passes. Where the front end takes long pastes, Decrypt measures a paste
+// over the Encrypted-Text limit by the block found in it (ArmoredTextLength of its
+// body; the whole paste when none is found), read into a buffer of the command heap
+// that is wiped and released at once. On the first failure its message replaces the result box and the
 // result is false; otherwise *readings (when given) says which readings passed.
 // The credentials are read into storage of the checks' own, zeroed before they
 // return; a failing text is read, to count its characters, into a buffer of the

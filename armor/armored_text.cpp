@@ -27,6 +27,12 @@ void BuildArmoredText(const std::uint8_t* bytes, std::uint32_t length, char* out
   BoundedAppend(output, ArmorNameLine, capacity);
 }
 
+std::uint32_t ArmoredTextLength(std::uint32_t bodyCharacters) {
+  const std::uint32_t lineBreaks = bodyCharacters / ArmorBodyLineLength;
+  return static_cast<std::uint32_t>(kRuleLineLength + bodyCharacters + 2 * lineBreaks + sizeof(ArmorTrailer) - 1 +
+                                    sizeof(ArmorNameLine) - 1);
+}
+
 std::uint32_t ExtractArmorBody(const char* pasted, char* output, std::uint32_t capacity) {
   for (std::uint32_t i = 0; i < capacity; ++i) {
     output[i] = '\0';

@@ -22,6 +22,11 @@ inline constexpr std::uint32_t ArmorStopPosition = 71;
 void BuildArmoredText(const std::uint8_t* bytes, std::uint32_t length, char* output, std::uint32_t capacity,
                       std::int32_t lineLength);
 
+// The length of the armored text that Encrypt writes around a body of that many
+// characters: its rule line, body lines, trailer and name line with their CR LF
+// line breaks. What a paste's block measures, whatever a channel put around it.
+std::uint32_t ArmoredTextLength(std::uint32_t bodyCharacters);
+
 // Copies the body characters of a pasted text into output (capacity + 1 bytes),
 // skipping spaces, CR, LF and dashes, and stops at the NUL, at capacity characters,
 // or at a dash or period at position 71 or later. Returns the count copied.

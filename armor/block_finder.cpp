@@ -1,10 +1,13 @@
 #include "armor/block_finder.h"
 
+#include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
 
 namespace tessarine {
 
 namespace {
+
+constexpr std::uint32_t kNone = UINT32_MAX;
 
 enum class Kind { Alphabet, Dash, Period, Blank, Foreign, End };
 
@@ -32,6 +35,8 @@ bool IsBlankByte(unsigned char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n' || byte == '\v' || byte == '\f' ||
          byte == '>' || byte == '|' || byte == '=';
 }
+
+bool IsLineBreakByte(unsigned char byte) { return byte == '\n' || byte == '\r'; }
 
 // The character at p, one UTF-8 sequence long, or one byte when the bytes there are
 // no UTF-8 sequence.
@@ -62,6 +67,33 @@ Character CharacterAt(const unsigned char* p, std::uint32_t remaining, const boo
   return {IsBlankCodePoint(codePoint) ? Kind::Blank : Kind::Foreign, length};
 }
 
+// Where the characters that no body holds (foreign ones, stray dashes and periods)
+// stop along a stretch of text, for the later starts of a body.
+struct NonBodyTracker {
+  std::uint32_t behindLast = kNone;  // behind the last such character
+  std::uint32_t lettersBehindLast = 0;
+  std::uint32_t lineAfterLast = kNone;  // the start of the line after the last line holding one
+  std::uint32_t lettersAfterLine = 0;
+  bool lineHoldsOne = false;
+
+  void Letter() {
+    ++lettersBehindLast;
+    ++lettersAfterLine;
+  }
+  void NonBody(std::uint32_t behind) {
+    behindLast = behind;
+    lettersBehindLast = 0;
+    lineHoldsOne = true;
+  }
+  void LineBreak(std::uint32_t after) {
+    if (lineHoldsOne) {
+      lineAfterLast = after;
+      lettersAfterLine = 0;
+      lineHoldsOne = false;
+    }
+  }
+};
+
 class Reader {
  public:
   Reader(const char* pasted, std::uint32_t length)
@@ -69,11 +101,20 @@ class Reader {
     for (std::uint32_t byte = 0; byte < 256; ++byte) {
       alphabet_[byte] = Radix64Index(static_cast<char>(byte)) != 64;
     }
+    // The name line's characters before its dash: a rule line whose walk reads them
+    // is a closing one.
+    for (const char* p = ArmorNameLine; *p != '-'; ++p) {
+      if (alphabet_[static_cast<unsigned char>(*p)]) {
+        nameLetters_[nameLetterCount_++] = *p;
+      }
+    }
   }
 
+  std::uint32_t Length() const { return length_; }
   Character At(std::uint32_t at) const { return CharacterAt(text_ + at, length_ - at, alphabet_); }
   bool IsAlphabet(std::uint32_t at) const { return alphabet_[text_[at]]; }
-  bool IsAlphabetCharacter(char ch) const { return alphabet_[static_cast<unsigned char>(ch)]; }
+  bool IsAlphabetByte(unsigned char byte) const { return alphabet_[byte]; }
+  unsigned char Byte(std::uint32_t at) const { return text_[at]; }
 
   // The dashes from at (a dash) on, as long as only blanks stand between them.
   // Returns their number and sets *end behind the last one.
@@ -91,82 +132,304 @@ class Reader {
     return dashes;
   }
 
-  // From at to the first dash or period or the end, every character but the
-  // alphabet's skipped. Sets *stop to where the walk ended and *letters to the
-  // alphabet characters it passed, and returns the kind of character it ended at.
-  Kind BodyWalk(std::uint32_t at, std::uint32_t* stop, std::uint32_t* letters) const {
-    *letters = 0;
-    Character ch = At(at);
-    while (ch.kind != Kind::Dash && ch.kind != Kind::Period && ch.kind != Kind::End) {
-      if (ch.kind == Kind::Alphabet) {
-        ++*letters;
-      }
-      at += ch.length;
-      ch = At(at);
+  // Whether a run of at least minimum dashes follows at, blanks before it aside;
+  // *end is then behind its last dash.
+  bool RuleLineFollows(std::uint32_t at, std::uint32_t minimum, std::uint32_t* end) const {
+    while (At(at).kind == Kind::Blank) {
+      at += At(at).length;
     }
-    *stop = at;
-    return ch.kind;
+    return At(at).kind == Kind::Dash && DashRun(at, end) >= minimum;
+  }
+
+  // Whether the alphabet characters of [from, to) are the name line's.
+  bool IsNameLine(std::uint32_t from, std::uint32_t to) const {
+    std::uint32_t matched = 0;
+    for (std::uint32_t at = from; at < to; ++at) {
+      if (!alphabet_[text_[at]]) continue;
+      if (matched == nameLetterCount_ || text_[at] != static_cast<unsigned char>(nameLetters_[matched])) {
+        return false;
+      }
+      ++matched;
+    }
+    return matched == nameLetterCount_;
   }
 
  private:
   const unsigned char* text_;
   std::uint32_t length_;
   bool alphabet_[256];  // the installed alphabet, looked up once per byte value
+  char nameLetters_[sizeof ArmorNameLine] = {};
+  std::uint32_t nameLetterCount_ = 0;
 };
 
-// The body of the shortest block, 7 rows of 16 bytes. A shorter one cannot open,
-// so a body of at least this many characters is preferred to any shorter one: a
-// paragraph between two lines of dashes is no block.
-inline constexpr std::uint32_t kShortestBody = 150;
-
-// The kinds of block the finder tells apart, in order of preference.
-enum Shape { WholeBlock, WithoutOpening, WithoutClosing, ShapeCount };
-
-// The first place found of each shape, one set for bodies of kShortestBody
-// characters or more and one for shorter bodies.
-struct Choices {
-  bool found[2][ShapeCount] = {};
-  ArmorBlockPlace place[2][ShapeCount] = {};
-
-  void Offer(Shape shape, std::uint32_t letters, const ArmorBlockPlace& offered) {
-    const int size = letters >= kShortestBody ? 0 : 1;
-    if (!found[size][shape]) {
-      found[size][shape] = true;
-      place[size][shape] = offered;
+// The body starts of a block: the first, then the later ones the tracker saw, each
+// used only when it leaves out something and keeps some letters.
+void SetBodyStarts(ArmorBlockPlace* place, std::uint32_t first, const NonBodyTracker& tracker) {
+  place->bodyStarts[0] = first;
+  place->bodyStartCount = 1;
+  const auto add = [place](std::uint32_t start, std::uint32_t letters) {
+    if (start != kNone && letters != 0 && start > place->bodyStarts[place->bodyStartCount - 1]) {
+      place->bodyStarts[place->bodyStartCount++] = start;
     }
+  };
+  add(tracker.behindLast, tracker.lettersBehindLast);
+  if (!tracker.lineHoldsOne) {
+    add(tracker.lineAfterLast, tracker.lettersAfterLine);
   }
-  bool Best(ArmorBlockPlace* chosen) const {
-    for (int size = 0; size < 2; ++size) {
-      for (int shape = 0; shape < ShapeCount; ++shape) {
-        if (found[size][shape]) {
-          *chosen = place[size][shape];
-          return true;
-        }
+}
+
+// The walk from the end of a rule line: forward over everything but dashes and
+// periods, to the period of its body. A period with a rule line behind it closes a
+// whole block; a period without one ends a block whose closing lines were lost,
+// unless the walk, with nothing foreign on its way, goes on over stray dashes and
+// periods to a period with a rule line behind it: the block is then whole, with
+// characters inside its body that no Tessarine writes. A walk that meets a rule
+// line, or the name line's dash, opens nothing.
+bool WalkFromRuleLine(const Reader& reader, std::uint32_t ruleStart, std::uint32_t ruleEnd, std::uint32_t dashes,
+                      ArmorBlockPlace* place) {
+  NonBodyTracker tracker;
+  std::uint32_t letters = 0;
+  bool foreign = false;
+  std::uint32_t at = ruleEnd;
+  Character ch = reader.At(at);
+  for (; ch.kind != Kind::Dash && ch.kind != Kind::Period && ch.kind != Kind::End; ch = reader.At(at)) {
+    if (ch.kind == Kind::Alphabet) {
+      ++letters;
+      tracker.Letter();
+    } else if (ch.kind == Kind::Foreign) {
+      foreign = true;
+      tracker.NonBody(at + ch.length);
+    } else if (IsLineBreakByte(reader.Byte(at))) {
+      tracker.LineBreak(at + 1);
+    }
+    at += ch.length;
+  }
+  bool found = false;
+  std::uint32_t strayEnd = at + 1;
+  if (ch.kind == Kind::Period && letters == 0) {
+    return false;  // a frame with nothing inside
+  }
+  if (ch.kind == Kind::Period) {
+    std::uint32_t closingEnd = 0;
+    if (reader.RuleLineFollows(at + 1, ArmorShortRuleLineDashes, &closingEnd)) {
+      *place = {ruleStart, at, closingEnd, {}, 0, letters, 0, ArmorBlockShape::Whole};
+      SetBodyStarts(place, ruleEnd, tracker);
+      return true;
+    }
+    if (dashes >= ArmorRuleLineDashes) {
+      *place = {ruleStart, at, at + 1, {}, 0, letters, 0, ArmorBlockShape::WithoutClosing};
+      SetBodyStarts(place, ruleEnd, tracker);
+      found = true;
+    }
+  } else if (ch.kind == Kind::Dash) {
+    if (reader.DashRun(at, &strayEnd) >= ArmorShortRuleLineDashes || reader.IsNameLine(ruleEnd, at)) {
+      return false;
+    }
+  } else {
+    return false;
+  }
+  if (foreign) {
+    return found;
+  }
+  // Stray dashes and periods, with only letters and blanks around them.
+  for (at = strayEnd, ch = reader.At(at); ch.kind != Kind::Foreign && ch.kind != Kind::End; ch = reader.At(at)) {
+    if (ch.kind == Kind::Alphabet) {
+      ++letters;
+    } else if (ch.kind == Kind::Period) {
+      std::uint32_t closingEnd = 0;
+      if (reader.RuleLineFollows(at + 1, ArmorShortRuleLineDashes, &closingEnd)) {
+        *place = {ruleStart, at, closingEnd, {ruleEnd}, 1, letters, 0, ArmorBlockShape::Interrupted};
+        return true;
       }
+    } else if (ch.kind == Kind::Dash) {
+      std::uint32_t runEnd = at + 1;
+      if (reader.DashRun(at, &runEnd) >= ArmorShortRuleLineDashes) {
+        break;
+      }
+      at = runEnd;
+      continue;
+    }
+    at += ch.length;
+  }
+  return found;
+}
+
+// Reply headers, which put what stands below them one level deeper, as quote marks
+// do: a line "-----Original Message-----", or a line "From:" with "Sent:" or "Date:"
+// on one of the four lines below it. The headers of forwarded messages (a line that
+// says "forwarded message" on or just above it) stand side by side: all of them
+// together add one level.
+struct ReplyHeaders {
+  static constexpr std::uint32_t Capacity = 64;
+  std::uint32_t count = 0;
+  std::uint32_t at[Capacity] = {};
+  bool forwarded[Capacity] = {};
+
+  std::uint32_t LevelAt(std::uint32_t position) const {
+    std::uint32_t level = 0;
+    bool underForward = false;
+    for (std::uint32_t i = 0; i < count && at[i] < position; ++i) {
+      if (forwarded[i]) {
+        underForward = true;
+      } else {
+        ++level;
+      }
+    }
+    return level + (underForward ? 1 : 0);
+  }
+};
+
+class Lines {
+ public:
+  explicit Lines(const Reader& reader) : reader_(reader) {}
+
+  // The end of the line that starts at start: its line break, or the end of the text.
+  std::uint32_t EndOf(std::uint32_t start) const {
+    while (start < reader_.Length() && !IsLineBreakByte(reader_.Byte(start))) ++start;
+    return start;
+  }
+  // The start of the next line after a line that ends at end.
+  std::uint32_t NextStart(std::uint32_t end) const {
+    if (end < reader_.Length() && reader_.Byte(end) == '\r') ++end;
+    if (end < reader_.Length() && reader_.Byte(end) == '\n') ++end;
+    return end;
+  }
+  // The line's text behind its quote marks and blanks.
+  std::uint32_t ContentOf(std::uint32_t start, std::uint32_t end) const {
+    while (start < end && (reader_.Byte(start) == ' ' || reader_.Byte(start) == '\t' || reader_.Byte(start) == '>' ||
+                           reader_.Byte(start) == '|')) {
+      ++start;
+    }
+    return start;
+  }
+  bool StartsWith(std::uint32_t from, std::uint32_t end, const char* word) const {
+    for (; *word != '\0'; ++word, ++from) {
+      if (from >= end || Lower(reader_.Byte(from)) != Lower(static_cast<unsigned char>(*word))) return false;
+    }
+    return true;
+  }
+  bool Holds(std::uint32_t from, std::uint32_t end, const char* words) const {
+    for (; from < end; ++from) {
+      if (StartsWith(from, end, words)) return true;
     }
     return false;
   }
+
+ private:
+  static unsigned char Lower(unsigned char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+  }
+  const Reader& reader_;
 };
 
-// One pass over the text. The shapes: an opening rule line whose body ends at a
-// period right before a closing rule line; a period right before a rule line, the
-// body being the stretch of alphabet characters and blanks before it (the block
-// pasted without its first line); an opening rule line whose body ends at a period
-// (the closing line lost). A rule line whose walk ends at a dash opens nothing:
-// that is the closing line, followed by the name line.
-bool Locate(const Reader& reader, ArmorBlockPlace* place) {
-  Choices choices;
-  // The last rule line, when its walk ended at a period.
-  bool opening = false;
-  ArmorBlockPlace openingPlace{};
-  std::uint32_t openingLetters = 0;
+ReplyHeaders FindReplyHeaders(const Reader& reader) {
+  ReplyHeaders headers;
+  const Lines lines(reader);
+  bool forwardedAbove[2] = {false, false};  // the two lines above
+  std::uint32_t quietLines = 0;             // lines of a header just counted
+  for (std::uint32_t start = 0; start < reader.Length() && headers.count < ReplyHeaders::Capacity;) {
+    const std::uint32_t end = lines.EndOf(start);
+    const std::uint32_t content = lines.ContentOf(start, end);
+    const bool forwardedHere = lines.Holds(content, end, "forwarded message");
+    bool header = lines.StartsWith(content, end, "-----Original Message-----");
+    if (!header && lines.StartsWith(content, end, "From:")) {
+      std::uint32_t below = lines.NextStart(end);
+      for (int i = 0; i < 4 && !header && below < reader.Length(); ++i) {
+        const std::uint32_t belowEnd = lines.EndOf(below);
+        const std::uint32_t belowContent = lines.ContentOf(below, belowEnd);
+        header = lines.StartsWith(belowContent, belowEnd, "Sent:") || lines.StartsWith(belowContent, belowEnd, "Date:");
+        below = lines.NextStart(belowEnd);
+      }
+    }
+    if (header && quietLines == 0) {
+      headers.at[headers.count] = start;
+      headers.forwarded[headers.count] = forwardedHere || forwardedAbove[0] || forwardedAbove[1];
+      ++headers.count;
+      quietLines = 5;
+    } else if (quietLines > 0) {
+      --quietLines;
+    }
+    forwardedAbove[1] = forwardedAbove[0];
+    forwardedAbove[0] = forwardedHere;
+    const std::uint32_t next = lines.NextStart(end);
+    start = next > end ? next : end + 1;
+  }
+  return headers;
+}
 
+// Quote marks in the blanks that open the line of the first letter from start on.
+std::uint32_t QuoteMarksBefore(const Reader& reader, std::uint32_t start, std::uint32_t end) {
+  while (start < end && !reader.IsAlphabet(start)) ++start;
+  std::uint32_t lineStart = start;
+  while (lineStart > 0 && !IsLineBreakByte(reader.Byte(lineStart - 1))) --lineStart;
+  std::uint32_t marks = 0;
+  for (std::uint32_t at = lineStart; at < start;) {
+    const Character ch = reader.At(at);
+    if (ch.kind != Kind::Blank) break;
+    marks += reader.Byte(at) == '>' ? 1 : 0;
+    at += ch.length;
+  }
+  return marks;
+}
+
+class BlockLister {
+ public:
+  BlockLister(const Reader& reader, ArmorBlockList* list) : reader_(reader), list_(list) {
+    list_->count = 0;
+    list_->found = 0;
+  }
+
+  void Add(const ArmorBlockPlace& place) {
+    ++list_->found;
+    if (list_->count < ArmorBlockListCapacity) {
+      list_->blocks[list_->count++] = place;
+    }
+  }
+  bool EndsAt(std::uint32_t period) const {
+    return list_->count != 0 && list_->blocks[list_->count - 1].bodyEnd == period;
+  }
+
+  // Depths, then the short bodies that a longer one outranks are left out.
+  void Finish() {
+    const ReplyHeaders headers = FindReplyHeaders(reader_);
+    std::uint32_t longDepth = kNone;
+    for (std::uint32_t i = 0; i < list_->count; ++i) {
+      ArmorBlockPlace& place = list_->blocks[i];
+      place.quoteDepth = QuoteMarksBefore(reader_, place.bodyStarts[0], place.bodyEnd) +
+                         headers.LevelAt(place.bodyStarts[0]);
+      if (place.bodyLetters >= ArmorShortestBody && place.quoteDepth < longDepth) {
+        longDepth = place.quoteDepth;
+      }
+    }
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < list_->count; ++i) {
+      const ArmorBlockPlace& place = list_->blocks[i];
+      if (place.bodyLetters >= ArmorShortestBody || longDepth == kNone || place.quoteDepth < longDepth) {
+        list_->blocks[kept++] = place;
+      }
+    }
+    list_->found -= list_->count - kept;
+    list_->count = kept;
+  }
+
+ private:
+  const Reader& reader_;
+  ArmorBlockList* list_;
+};
+
+// One pass over the text. At each rule line the walk from it; at each period that a
+// rule line follows, a block pasted without its first rule line when no walk ended
+// there: its body is the stretch of alphabet characters and blanks before the period.
+void List(const Reader& reader, ArmorBlockList* list) {
+  BlockLister lister(reader, list);
   std::uint32_t stretchStart = 0;    // behind the last character that is neither alphabet nor blank
   std::uint32_t stretchLetters = 0;  // alphabet characters since then
+  NonBodyTracker lines;              // for the line after the last one that is not body
   Kind lastSeen = Kind::Blank;       // the last character that is not blank
   std::uint32_t periodAt = 0;        // when lastSeen is a period: where, and its stretch
   std::uint32_t periodStretchStart = 0;
   std::uint32_t periodStretchLetters = 0;
+  NonBodyTracker periodLines;
 
   std::uint32_t at = 0;
   for (Character ch = reader.At(at); ch.kind != Kind::End; ch = reader.At(at)) {
@@ -174,32 +437,23 @@ bool Locate(const Reader& reader, ArmorBlockPlace* place) {
       case Kind::Dash: {
         std::uint32_t runEnd = at + 1;
         const std::uint32_t dashes = reader.DashRun(at, &runEnd);
-        if (dashes >= ArmorRuleLineDashes) {
-          if (lastSeen == Kind::Period) {
-            if (opening && openingPlace.bodyEnd == periodAt) {
-              ArmorBlockPlace whole = openingPlace;
-              whole.blockEnd = runEnd;
-              if (openingLetters >= kShortestBody) {
-                *place = whole;
-                return true;
-              }
-              choices.Offer(WholeBlock, openingLetters, whole);
-            }
-            if (periodStretchLetters > 0) {
-              choices.Offer(WithoutOpening, periodStretchLetters,
-                            {periodStretchStart, periodStretchStart, periodAt, runEnd, false});
-            }
-          }
-          std::uint32_t stop = runEnd;
-          opening = reader.BodyWalk(runEnd, &stop, &openingLetters) == Kind::Period;
-          openingPlace = {at, runEnd, stop, stop + 1, true};
-          if (opening) {
-            choices.Offer(WithoutClosing, openingLetters, openingPlace);
-          }
+        if (dashes >= ArmorRuleLineDashes && lastSeen == Kind::Period && periodStretchLetters > 0 &&
+            !lister.EndsAt(periodAt)) {
+          ArmorBlockPlace place = {periodStretchStart, periodAt, runEnd, {}, 0, periodStretchLetters, 0,
+                                   ArmorBlockShape::WithoutOpening};
+          // The stretch already starts behind its last foreign character.
+          periodLines.behindLast = kNone;
+          SetBodyStarts(&place, periodStretchStart, periodLines);
+          lister.Add(place);
+        }
+        ArmorBlockPlace walked{};
+        if (dashes >= ArmorShortRuleLineDashes && WalkFromRuleLine(reader, at, runEnd, dashes, &walked)) {
+          lister.Add(walked);
         }
         lastSeen = Kind::Dash;
         stretchStart = runEnd;
         stretchLetters = 0;
+        lines.NonBody(runEnd);
         at = runEnd;
         continue;
       }
@@ -207,14 +461,17 @@ bool Locate(const Reader& reader, ArmorBlockPlace* place) {
         periodAt = at;
         periodStretchStart = stretchStart;
         periodStretchLetters = stretchLetters;
+        periodLines = lines;
         lastSeen = Kind::Period;
         stretchStart = at + 1;
         stretchLetters = 0;
+        lines.NonBody(at + 1);
         break;
       case Kind::Foreign:
         lastSeen = Kind::Foreign;
         stretchStart = at + ch.length;
         stretchLetters = 0;
+        lines.NonBody(at + ch.length);
         break;
       case Kind::Alphabet:
         if (stretchLetters == 0) {
@@ -222,65 +479,69 @@ bool Locate(const Reader& reader, ArmorBlockPlace* place) {
         }
         lastSeen = Kind::Alphabet;
         ++stretchLetters;
+        lines.Letter();
         break;
       case Kind::Blank:
+        if (IsLineBreakByte(reader.Byte(at))) {
+          lines.LineBreak(at + 1);
+        }
+        break;
       case Kind::End:
         break;
     }
     at += ch.length;
   }
-  return choices.Best(place);
+  lister.Finish();
 }
 
 }  // namespace
 
-bool LocateArmorBlock(const char* pasted, std::uint32_t length, ArmorBlockPlace* place) {
-  return Locate(Reader(pasted, length), place);
+void ListArmorBlocks(const char* pasted, std::uint32_t length, ArmorBlockList* list) {
+  List(Reader(pasted, length), list);
 }
 
-std::uint32_t FindArmorBody(const char* pasted, std::uint32_t length, char* body, std::uint32_t capacity) {
-  const Reader reader(pasted, length);
-  ArmorBlockPlace place{};
+std::uint32_t CopyArmorBody(const char* pasted, std::uint32_t bodyStart, std::uint32_t bodyEnd, char* body,
+                            std::uint32_t capacity) {
   std::uint32_t count = 0;
-  if (Locate(reader, &place)) {
-    for (std::uint32_t at = place.bodyStart; at < place.bodyEnd && count < capacity; ++at) {
-      if (reader.IsAlphabet(at)) {
-        body[count++] = pasted[at];
-      }
+  for (std::uint32_t at = bodyStart; at < bodyEnd && count < capacity; ++at) {
+    if (Radix64Index(pasted[at]) != 64) {
+      body[count++] = pasted[at];
     }
   }
   body[count] = '\0';
   return count;
 }
 
-bool FoundArmorBodyDiffers(const char* pasted, std::uint32_t length, const char* strictBody,
-                           std::uint32_t capacity) {
+bool IsStrictArmorBody(const char* pasted, std::uint32_t length, std::uint32_t bodyStart, std::uint32_t bodyEnd,
+                       std::uint32_t capacity) {
   const Reader reader(pasted, length);
-  ArmorBlockPlace place{};
-  if (!Locate(reader, &place)) {
-    return false;
-  }
-  // The strict body keeps characters that the decoder skips; only its alphabet
-  // characters are compared.
-  const char* strict = strictBody;
-  const auto skipToAlphabet = [&reader](const char* p) {
-    while (*p != '\0' && !reader.IsAlphabetCharacter(*p)) {
-      ++p;
+  // The strict reading, one kept character at a time, as ExtractArmorBody keeps them.
+  std::uint32_t strictAt = 0;
+  std::uint32_t strictKept = 0;
+  const auto nextStrictLetter = [&]() -> int {
+    for (; strictAt < length && pasted[strictAt] != '\0' && strictKept < capacity; ++strictAt) {
+      const char ch = pasted[strictAt];
+      if (strictAt >= ArmorStopPosition && (ch == '-' || ch == '.')) break;
+      if (ch == ' ' || ch == '\r' || ch == '\n' || ch == '-') continue;
+      ++strictKept;
+      if (reader.IsAlphabetByte(static_cast<unsigned char>(ch))) {
+        ++strictAt;
+        return static_cast<unsigned char>(ch);
+      }
     }
-    return p;
+    strictAt = length;
+    return -1;
   };
   std::uint32_t count = 0;
-  for (std::uint32_t at = place.bodyStart; at < place.bodyEnd && count < capacity; ++at) {
+  for (std::uint32_t at = bodyStart; at < bodyEnd && count < capacity; ++at) {
     if (reader.IsAlphabet(at)) {
-      strict = skipToAlphabet(strict);
-      if (*strict != pasted[at]) {
-        return true;
+      if (nextStrictLetter() != reader.Byte(at)) {
+        return false;
       }
-      ++strict;
       ++count;
     }
   }
-  return *skipToAlphabet(strict) != '\0';
+  return nextStrictLetter() == -1;
 }
 
 }  // namespace tessarine

@@ -21,6 +21,7 @@ constexpr CredentialFlag CredentialFlags[] = {
     {"--passcode-fd", &CliOptions::passCode, CredentialFrom::Descriptor},
 };
 
+// A small decimal number: a descriptor, a block's number.
 bool ParseDescriptor(std::string_view text, int& descriptor) {
   if (text.empty() || text.size() > 9) {
     return false;
@@ -95,6 +96,9 @@ class Parser {
     if (error_.empty() && parsed_.options.raw && parsed_.options.action != CliAction::Decrypt) {
       error_ = "'--raw' belongs to decrypt only: it writes the opened bytes as they were sealed";
     }
+    if (error_.empty() && parsed_.options.blockNumber != 0 && parsed_.options.action != CliAction::Decrypt) {
+      error_ = "'--block' belongs to decrypt only: it chooses one of several armored texts in the input";
+    }
     if (error_.empty()) {
       CheckStandardInputIsFree();
     }
@@ -144,6 +148,16 @@ class Parser {
     }
     if (argument == "-o" || name == "--output") {
       return Output(argument, name, index, argc, argv);
+    }
+    if (name == "--block") {
+      std::string_view value;
+      int number = 0;
+      if (!OptionValue(argument, name, index, argc, argv, value) || !ParseDescriptor(value, number) || number == 0) {
+        error_ = "'--block' needs the number of a block of the input, 1 for the first";
+      } else {
+        parsed_.options.blockNumber = static_cast<std::uint32_t>(number);
+      }
+      return index;
     }
     for (const CredentialFlag& flag : CredentialFlags) {
       if (name != flag.name) {

@@ -2,6 +2,7 @@
 // place to read them from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tessarine::cli {
@@ -25,6 +26,7 @@ struct CliOptions {
   bool raw = false;  // decrypt: the opened bytes exactly as sealed
   std::string outputPath;  // -o FILE; empty (or "-"): standard output
   bool force = false;      // -o FILE may replace an existing FILE without asking
+  std::uint32_t blockNumber = 0;  // decrypt --block N: the Nth block of the input; 0: the rule
 };
 
 struct ParsedArguments {

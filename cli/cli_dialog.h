@@ -20,6 +20,8 @@ class CliDialog : public DialogInterface {
   std::uint32_t TextLength(int controlId) override;
   std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override;
   void ReplaceText(int controlId, const char* text) override;
+  // The input may be a whole mail thread, up to its 1 MiB.
+  bool TakesLongPastes() override { return true; }
 
   // False once a replacement could not be stored for want of memory.
   bool EveryReplacementKept() const { return everyReplacementKept_; }

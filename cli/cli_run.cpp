@@ -7,7 +7,7 @@
 #include "app/commands.h"
 #include "app/input_checks.h"
 #include "app/sample_credentials.h"
-#include "armor/block_finder.h"
+#include "app/pasted_blocks.h"
 #include "cli/arguments.h"
 #include "cli/cli_dialog.h"
 #include "cli/cli_platform.h"
@@ -37,7 +37,10 @@ constexpr char HelpText[] =
     "standard input when FILE is missing or \"-\"; the result goes to standard output,\n"
     "or to the file given with -o. Decrypt also finds the armored text inside a\n"
     "longer one, such as a mail reply, however quoted, indented or re-wrapped, and\n"
-    "opens a body pasted without its dashed lines.\n"
+    "opens a body pasted without its dashed lines. Of several in a conversation it\n"
+    "opens the one quoted least (the reply), and refuses a paste in which several\n"
+    "are quoted least alike (a chat log): choose one with --block. A text saved as\n"
+    "UTF-16 with a byte-order mark is read as UTF-8.\n"
     "\n"
     "Credentials are never taken from the command line. Without these options the\n"
     "program asks for them on the terminal, each twice for encrypt:\n"
@@ -58,6 +61,8 @@ constexpr char HelpText[] =
     "                        program asks at a terminal and refuses elsewhere\n"
     "  --crlf                write CR LF line breaks\n"
     "  --raw                 decrypt: write the opened bytes exactly as sealed\n"
+    "  --block N             decrypt: open the Nth armored text of the input (1 for\n"
+    "                        the first), where it holds several\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version, its commit and engines, and exit\n"
     "\n"
@@ -75,15 +80,13 @@ constexpr char HelpText[] =
     "  2  bad input or usage: a length limit, a NUL byte, a missing file, an option,\n"
     "     a result that cannot be written\n"
     "  3  the random source failed\n"
-    "  4  the armored text is too short, or none was found\n"
+    "  4  the armored text is too short, none was found, or several were found\n"
     "  5  not enough memory\n"
     "\n"
     "Example:\n"
     "  printf 'hello\\n' | tessarine-cli encrypt --password-file pw --passcode-file pc -o block.txt\n"
     "  tessarine-cli decrypt --password-file pw --passcode-file pc block.txt\n";
 
-constexpr char NoArmoredTextMessage[] =
-    "no armored text found: no dashed rule line of the input has a body and its period beside it";
 
 class CliRun {
  public:
@@ -111,15 +114,21 @@ class CliRun {
     if (!ready) {
       return exitCode_;
     }
-    const CommandResult result = encrypt ? RunEncryptCommand(dialog_) : RunDecryptCommand(dialog_);
+    const CommandResult result = encrypt ? RunEncryptCommand(dialog_) : RunDecryptCommandOnBlock(dialog_, options_.blockNumber);
     if (!dialog_.EveryReplacementKept()) {
       OutOfMemory();
       return exitCode_;
     }
     if (result != CommandResult::Done) {
       const SecretText& resultBox = *dialog_.Box(encrypt ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT);
-      Error(result == CommandResult::TooShort && !blockFound_ ? std::string(NoArmoredTextMessage)
-                                                                 : FoldMessage(resultBox.Data()));
+      Error(result == CommandResult::TooShort && blocks_ == 0 ? inputName_ + " holds no armored text: no dashed "
+                                                                             "rule line of it has a body and its "
+                                                                             "period beside it"
+            : result == CommandResult::SeveralBlocks
+                ? inputName_ + " holds " + std::to_string(blocks_) +
+                      " armored texts, none quoted less than the others: give --block N (1 to " +
+                      std::to_string(blocks_) + ") to choose one"
+                : FoldMessage(resultBox.Data()));
       return ExitCodeOf(result);
     }
     if (encrypt) {
@@ -206,12 +215,10 @@ class CliRun {
       }
       input_.Commit(static_cast<std::size_t>(got));
       if (input_.Size() > InputMaximum) {
-        complete = Fail(ExitBadInput, where + " holds more than " + std::to_string(InputMaximum) + " bytes; " +
-                                          (encrypt ? "a text to encrypt may have at most " +
-                                                         std::to_string(PlainTextMaximum)
-                                                   : "an armored text may have at most " +
-                                                         std::to_string(EncryptedTextMaximum)) +
-                                          " bytes");
+        complete = Fail(ExitBadInput, where + " holds more than " + std::to_string(InputMaximum) + " bytes" +
+                                          (encrypt ? "; a text to encrypt may have at most " +
+                                                         std::to_string(PlainTextMaximum) + " bytes"
+                                                   : std::string(", more than is read to find an armored text in")));
         break;
       }
     }
@@ -220,6 +227,9 @@ class CliRun {
       inputFromFile_ = false;
     }
     if (!complete) {
+      return false;
+    }
+    if (!ReadUtf16AsUtf8()) {
       return false;
     }
     const auto* nul = static_cast<const char*>(std::memchr(input_.Data(), '\0', input_.Size()));
@@ -231,6 +241,28 @@ class CliRun {
     return true;
   }
 
+  // A text saved as UTF-16 with its byte-order mark (Windows Notepad's "Unicode") is
+  // read as the UTF-8 it spells, as every other text is.
+  bool ReadUtf16AsUtf8() {
+    const ByteOrderMark order = Utf16ByteOrderMarkOf(input_.Data(), input_.Size());
+    if (order == ByteOrderMark::None) {
+      return true;
+    }
+    std::size_t length = 0;
+    if (!Utf16ToUtf8(input_.Data(), input_.Size(), order, nullptr, 0, &length)) {
+      return Fail(ExitBadInput, inputName_ + " starts with a UTF-16 byte-order mark but is not well-formed UTF-16");
+    }
+    SecretText converted;
+    char* place = converted.Spare(length);
+    if (place == nullptr) {
+      return OutOfMemory();
+    }
+    Utf16ToUtf8(input_.Data(), input_.Size(), order, place, length, &length);
+    converted.Commit(length);
+    input_.Release();
+    return input_.Assign(converted.Data(), converted.Size()) || OutOfMemory();
+  }
+
   // The text goes into its box in the form the window holds it: CR LF line breaks.
   bool PlaceText(bool encrypt) {
     if (encrypt) {
@@ -238,14 +270,17 @@ class CliRun {
         return OutOfMemory();
       }
     } else {
-      // The block found in the input goes into the box, so that the window's limit
-      // applies to it and not to what stands around it; without one, the whole input
-      // goes in (a body pasted alone).
-      ArmorBlockPlace place{0, 0, 0, static_cast<std::uint32_t>(input_.Size()), false};
-      blockFound_ = LocateArmorBlock(input_.Data(), static_cast<std::uint32_t>(input_.Size()), &place);
-      if (!ConvertToCrLf(input_.Data() + place.blockStart, place.blockEnd - place.blockStart,
-                         *dialog_.Box(ID_ENCRYPTED_TEXT))) {
+      // The whole input goes into the box, as a paste into the window: the command
+      // reads it strictly first, and measures a longer one by the block it finds.
+      SecretText& box = *dialog_.Box(ID_ENCRYPTED_TEXT);
+      if (!ConvertToCrLf(input_.Data(), input_.Size(), box)) {
         return OutOfMemory();
+      }
+      blocks_ = CountPastedBlocks(box.Data(), static_cast<std::uint32_t>(box.Size()));
+      if (options_.blockNumber > blocks_) {
+        return Fail(ExitBadInput, "--block " + std::to_string(options_.blockNumber) + ": " + inputName_ +
+                                      " holds " + std::to_string(blocks_) + " armored text" +
+                                      (blocks_ == 1 ? "" : "s"));
       }
     }
     input_.Release();
@@ -352,7 +387,7 @@ class CliRun {
   const CliStreams& streams_;
   CliDialog dialog_;
   SecretText input_;
-  bool blockFound_ = false;
+  std::uint32_t blocks_ = 0;  // decrypt: the blocks found in the input
   int inputDescriptor_ = -1;
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
   bool replaceOutput_ = false;  // -o FILE may replace an existing FILE

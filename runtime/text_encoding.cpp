@@ -40,6 +40,18 @@ int Windows1252Byte(char32_t codePoint) {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+bool SameBytes(const char* a, std::size_t aLength, const char* b, std::size_t bLength) {
+  if (aLength != bLength) {
+    return false;
+  }
+  for (std::size_t i = 0; i < aLength; ++i) {
+    if (a[i] != b[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsAscii(const char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     if (static_cast<unsigned char>(text[i]) >= 0x80) {
@@ -155,6 +167,57 @@ bool IsValidUtf8(const char* text, std::size_t length) {
   return EveryUtf8Character(text, length, [](char32_t) { return true; });
 }
 
+ByteOrderMark Utf16ByteOrderMarkOf(const char* text, std::size_t length) {
+  if (length < 2) {
+    return ByteOrderMark::None;
+  }
+  const auto first = static_cast<unsigned char>(text[0]);
+  const auto second = static_cast<unsigned char>(text[1]);
+  if (first == 0xFF && second == 0xFE) {
+    return ByteOrderMark::Utf16LittleEndian;
+  }
+  if (first == 0xFE && second == 0xFF) {
+    return ByteOrderMark::Utf16BigEndian;
+  }
+  return ByteOrderMark::None;
+}
+
+bool Utf16ToUtf8(const char* text, std::size_t length, ByteOrderMark order, char* destination, std::size_t capacity,
+                 std::size_t* length8) {
+  *length8 = 0;
+  if (order == ByteOrderMark::None || length % 2 != 0 || Utf16ByteOrderMarkOf(text, length) != order) {
+    return false;
+  }
+  const bool little = order == ByteOrderMark::Utf16LittleEndian;
+  const auto unitAt = [&](std::size_t at) -> char32_t {
+    const auto low = static_cast<unsigned char>(text[at + (little ? 0 : 1)]);
+    const auto high = static_cast<unsigned char>(text[at + (little ? 1 : 0)]);
+    return static_cast<char32_t>(high << 8 | low);
+  };
+  std::size_t written = 0;
+  for (std::size_t at = 2; at < length; at += 2) {
+    char32_t codePoint = unitAt(at);
+    if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
+      return false;
+    }
+    if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+      const char32_t low = at + 2 < length ? unitAt(at + 2) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) {
+        return false;
+      }
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+      at += 2;
+    }
+    if (codePoint == 0) {
+      return false;
+    }
+    const std::size_t room = written < capacity ? capacity - written : 0;
+    written += EncodeUtf8(codePoint, destination + (room != 0 ? written : 0), room);
+  }
+  *length8 = written;
+  return true;
+}
+
 std::size_t Windows1252ToUtf8(const char* text, std::size_t length, char* destination, std::size_t capacity) {
   std::size_t written = 0;
   for (std::size_t i = 0; i < length; ++i) {
@@ -215,20 +278,26 @@ bool ReadCredential(const char* typed, std::size_t typedLength, CredentialReadin
   const bool asTyped = !IsValidUtf8(typed, typedLength) || IsAscii(typed, typedLength) ||
                        (normalLength = NormalizeToNfc(typed, typedLength, normal, sizeof normal)) == NfcFailed;
   bool read = false;
-  if (asTyped) {
+  if (reading == CredentialReading::AsTyped || asTyped) {
     read = CopyReading(typed, typedLength, destination, capacity);
-    *bytes = {typedLength, CharacterCount(typed, typedLength), false};
+    *bytes = {typedLength, CharacterCount(typed, typedLength), false, false};
+    if (!asTyped) {
+      // The first and other readings start from the NFC form; the typed bytes are
+      // another reading only where the normalisation changed them.
+      *bytes = {typedLength, CharacterCount(typed, typedLength),
+                EveryCharacterHasAWindows1252Byte(normal, normalLength), !SameBytes(normal, normalLength, typed, typedLength)};
+    }
   } else {
     // Beyond ASCII here, so the two readings differ exactly when the first is Windows-1252.
     const bool windows1252 = EveryCharacterHasAWindows1252Byte(normal, normalLength);
     const std::size_t characters = CharacterCount(normal, normalLength);
     if (reading == CredentialReading::First && windows1252) {
-      *bytes = {characters, characters, true};
+      *bytes = {characters, characters, true, !SameBytes(normal, normalLength, typed, typedLength)};
       std::size_t converted = 0;
       read = Utf8ToWindows1252(normal, normalLength, destination, capacity, &converted) ==
              Windows1252Conversion::Converted;
     } else {
-      *bytes = {normalLength, characters, windows1252};
+      *bytes = {normalLength, characters, windows1252, !SameBytes(normal, normalLength, typed, typedLength)};
       read = CopyReading(normal, normalLength, destination, capacity);
     }
   }

@@ -23,6 +23,20 @@ std::size_t EncodeUtf8(char32_t codePoint, char* destination, std::size_t capaci
 // Whether the length bytes are valid UTF-8 throughout (RFC 3629). An empty text is.
 bool IsValidUtf8(const char* text, std::size_t length);
 
+enum class ByteOrderMark { None, Utf16LittleEndian, Utf16BigEndian };
+
+// The UTF-16 byte-order mark that a text opens with, as Windows Notepad saves
+// "Unicode" (FF FE) and "Unicode big endian" (FE FF).
+ByteOrderMark Utf16ByteOrderMarkOf(const char* text, std::size_t length);
+
+// Converts length bytes of UTF-16 in the given order, the byte-order mark first,
+// to UTF-8 without it. Writes the bytes that fit in capacity, no NUL, sets *length8
+// to the length of the whole conversion (a capacity of 0 measures it) and returns
+// false, with *length8 0, when the text is not well-formed UTF-16: an odd length, a
+// lone surrogate, or a NUL character.
+bool Utf16ToUtf8(const char* text, std::size_t length, ByteOrderMark order, char* destination, std::size_t capacity,
+                 std::size_t* length8);
+
 // Converts length bytes of Windows-1252 to UTF-8, with the standard mapping: bytes
 // below 0x80 and from 0xA0 on are the code points of the same value, 0x80 to 0x9F
 // the code page's letters, and the five bytes it leaves undefined (0x81, 0x8D,
@@ -63,12 +77,16 @@ enum class CredentialReading {
   First,
   // Its UTF-8 bytes: what the earlier builds sealed Latin credentials as.
   Other,
+  // The bytes as typed, before NFC: what a sealer that takes its credentials' bytes
+  // as they are sealed decomposed letters as. Decrypt's last try.
+  AsTyped,
 };
 
 struct CredentialBytes {
   std::size_t length;      // bytes of the reading, which the length checks count
   std::size_t characters;  // characters they spell
   bool otherDiffers;       // the other reading is not the same bytes as the first
+  bool typedDiffers;       // NFC changed what was typed: AsTyped is a reading of its own
 };
 
 // Describes the reading of a typed credential (typedLength bytes as the box holds

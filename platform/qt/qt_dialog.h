@@ -22,6 +22,8 @@ class QtDialog : public DialogInterface {
   std::uint32_t TextLength(int controlId) override;
   std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override;
   void ReplaceText(int controlId, const char* text) override;
+  // A whole mail thread may be pasted: Decrypt measures the block it finds in it.
+  bool TakesLongPastes() override { return true; }
 
  private:
   std::map<int, QWidget*> controls_;

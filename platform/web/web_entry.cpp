@@ -40,6 +40,9 @@ class PageDialog : public DialogInterface {
   // reading, converted here by the core, so the page only ever decodes UTF-8.
   void ReplaceText(int controlId, const char* text) override { ShowAsUtf8(text, ReplaceBoxText, &controlId); }
 
+  // A whole mail thread may be pasted: Decrypt measures the block it finds in it.
+  bool TakesLongPastes() override { return true; }
+
  private:
   static void ReplaceBoxText(const char* utf8, void* controlId) {
     TessarineDialogReplaceText(*static_cast<const int*>(controlId), utf8);

@@ -183,21 +183,30 @@ TEST_F(Commands, ALongerAuthenticatedTextFromAnotherSealerOpensWhole) {
   EXPECT_EQ(Decrypt(armored.data()), text);
 }
 
-// The order and sizes in which a command's memory comes and goes.
-void ExpectCommandMemory(const test::HeapRecorder& heap, const std::vector<std::size_t>& bufferSizes) {
+// The order and sizes in which a command's memory comes and goes. Decrypt also reads
+// the paste whole into a copy of its own (pasteCopy bytes), allocated after the block
+// table and released, wiped, before anything else.
+void ExpectCommandMemory(const test::HeapRecorder& heap, const std::vector<std::size_t>& bufferSizes,
+                         std::size_t pasteCopy = 0) {
   const auto& allocations = heap.Allocations();
   const auto& releases = heap.Releases();
-  ASSERT_EQ(allocations.size(), 5 + 1 + BlockTableRows);
+  const std::size_t copies = pasteCopy != 0 ? 1 : 0;
+  ASSERT_EQ(allocations.size(), 5 + 1 + BlockTableRows + copies);
   ASSERT_EQ(releases.size(), allocations.size());
+  if (copies != 0) {
+    EXPECT_EQ(allocations.back().size, pasteCopy);
+    EXPECT_EQ(releases[0].block, allocations.back().block) << "the paste's copy goes first";
+    EXPECT_TRUE(releases[0].wiped);
+  }
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(allocations[i].size, bufferSizes[i]) << "buffer " << i;
-    EXPECT_EQ(releases[i].block, allocations[i].block) << "buffers are released in allocation order";
-    EXPECT_TRUE(releases[i].wiped);
+    EXPECT_EQ(releases[copies + i].block, allocations[i].block) << "buffers are released in allocation order";
+    EXPECT_TRUE(releases[copies + i].wiped);
   }
   EXPECT_EQ(allocations[5].size, RowArraySize);
   for (std::size_t row = 0; row < BlockTableRows; ++row) {
-    EXPECT_EQ(releases[5 + row].block, allocations[6 + row].block) << "row " << row;
-    EXPECT_EQ(releases[5 + row].size, BlockRowSize);
+    EXPECT_EQ(releases[copies + 5 + row].block, allocations[6 + row].block) << "row " << row;
+    EXPECT_EQ(releases[copies + 5 + row].size, BlockRowSize);
   }
   EXPECT_EQ(releases.back().block, allocations[5].block) << "the array of rows goes last";
   EXPECT_FALSE(releases.back().wiped);
@@ -237,7 +246,7 @@ TEST_F(Commands, EveryRoadWipesAndReleasesEverythingInOrder) {
     SCOPED_TRACE(d.what);
     test::HeapRecorder heap;
     Decrypt(d.paste, d.result);
-    ExpectCommandMemory(heap, decryptSizes);
+    ExpectCommandMemory(heap, decryptSizes, d.paste.size() + 1);
   }
 }
 
@@ -255,7 +264,8 @@ TEST_F(Commands, EachFailedAllocationReleasesWhatWasAllocatedAndSaysSo) {
   const std::size_t allocations = 5 + 1 + BlockTableRows;
   for (int command = 0; command < 2; ++command) {
     const int resultBox = command == 0 ? ID_ENCRYPTED_TEXT : ID_PLAIN_TEXT;
-    for (std::size_t failing = 1; failing <= allocations; ++failing) {
+    // Decrypt's last allocation is its copy of the paste.
+    for (std::size_t failing = 1; failing <= allocations + static_cast<std::size_t>(command); ++failing) {
       dialog_.Type(ID_PLAIN_TEXT, "Hello");
       dialog_.Type(ID_ENCRYPTED_TEXT, armored);
       dialog_.ResetChanges();

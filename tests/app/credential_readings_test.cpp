@@ -90,7 +90,8 @@ TEST_F(CredentialReadings, BlocksOfEveryEarlierSealerOpenAsTypedWithTheResultBox
     EXPECT_EQ(dialog.Changes(ID_PLAIN_TEXT), 1);
     EXPECT_EQ(dialog.TotalChanges(), 1);
     EXPECT_EQ(dialog.Text(ID_PASSWORD), c.typedPassword) << "the box keeps what was typed";
-    EXPECT_EQ(heap.Allocations().size(), 5u + 1u + BlockTableRows) << "the second try allocates nothing";
+    EXPECT_EQ(heap.Allocations().size(), 5u + 1u + BlockTableRows + 1u)
+        << "the paste's copy; the second try allocates nothing";
     EXPECT_TRUE(heap.EverythingReleased());
     EXPECT_TRUE(heap.EveryWipedReleaseHoldsOnlyF());
   }

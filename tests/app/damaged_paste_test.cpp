@@ -51,49 +51,47 @@ TEST_P(DamagedPaste, EveryChannelOpensToTheSealedText) {
 INSTANTIATE_TEST_SUITE_P(Texts, DamagedPaste, ::testing::Values(ShortText, LongText()),
                          [](const auto& info) { return info.index == 0 ? "Short" : "TenThousandBytes"; });
 
+// Each try of a body under the credentials reads them from their boxes once more: the
+// Password box's reads, less the checks' and the command's start, count the
+// derivations.
+int Derivations(const test::MemoryDialog& dialog) { return dialog.Reads(ID_PASSWORD) - 2; }
+
 struct ReadingCase {
   const char* what;
   std::string paste;
   CommandResult result;
-  int pasteReads;  // 2 when the found body is tried after the strict one
+  int derivations;
 };
 
-TEST(TolerantReading, IsTriedOnlyWhenTheStrictOneFailsAndFindsAnotherBody) {
+TEST(TolerantReading, IsTriedOnlyWhenTheStrictOneFailsAndTriesEachBodyOnce) {
   InstallRadix64Alphabet();
   const std::string armored = test::SealedByTheCore("hello", TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE);
   const ReadingCase cases[] = {
       {"as sealed", armored, CommandResult::Done, 1},
-      {"quoted: the quote mark moves a dash to the stop position", "> " + armored, CommandResult::Done, 2},
-      {"after a greeting", "Hi:\r\n" + armored, CommandResult::Done, 2},
-      {"no block at all", "nothing here. - - -", CommandResult::TooShort, 1},
+      {"quoted: the quote mark moves a dash to the stop position", "> " + armored, CommandResult::Done, 1},
+      {"after a greeting", "Hi:\r\n" + armored, CommandResult::Done, 1},
+      {"no block at all", "nothing here. - - -", CommandResult::TooShort, 0},
   };
   for (const ReadingCase& c : cases) {
     SCOPED_TRACE(c.what);
     test::MemoryDialog dialog;
     dialog.Type(ID_ENCRYPTED_TEXT, c.paste);
     EXPECT_EQ(RunDecryptCommand(dialog), c.result);
-    EXPECT_EQ(dialog.Reads(ID_ENCRYPTED_TEXT), c.pasteReads);
+    EXPECT_EQ(dialog.Reads(ID_ENCRYPTED_TEXT), 1) << "the paste is read once";
+    EXPECT_EQ(Derivations(dialog), c.derivations);
   }
 }
 
 TEST(TolerantReading, AWrongPassCodeIsTriedOncePerBody) {
   InstallRadix64Alphabet();
   const std::string armored = test::SealedByTheCore("hello", TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE);
-  const struct {
-    std::string paste;
-    int pasteReads;
-  } cases[] = {
-      {armored, 1},            // the same body both ways: no second derivation
-      {"  " + armored, 2},     // indented: the strict reading stops at once
-      {"Hi:\r\n" + armored, 2},
-  };
-  for (const auto& c : cases) {
+  for (const std::string& paste : {armored, "  " + armored, "Hi:\r\n" + armored}) {
     test::MemoryDialog dialog;
     dialog.Type(ID_PASSCODE, "HJKN");
-    dialog.Type(ID_ENCRYPTED_TEXT, c.paste);
-    EXPECT_EQ(RunDecryptCommand(dialog), CommandResult::Altered) << c.paste;
+    dialog.Type(ID_ENCRYPTED_TEXT, paste);
+    EXPECT_EQ(RunDecryptCommand(dialog), CommandResult::Altered) << paste;
     EXPECT_EQ(dialog.Text(ID_PLAIN_TEXT), PasswordLayerAlteredText);
-    EXPECT_EQ(dialog.Reads(ID_ENCRYPTED_TEXT), c.pasteReads) << c.paste;
+    EXPECT_EQ(Derivations(dialog), 1) << paste;
   }
 }
 

@@ -446,13 +446,14 @@ TEST_F(Program, OnlyTheFoundBlockCountsAgainstTheWindowsLimit) {
   EXPECT_EQ(opened.exitCode, 0) << opened.error;
   EXPECT_EQ(opened.output, WithLf(text));
 
-  // A block that is itself too long is measured as the window measures it: from the
-  // first dash to the last, 71 + 2 + 29927 + 1 + 2 + 71 bytes with CR LF lines.
+  // A block that is itself too long is measured as the armored text of its body: the
+  // rule line (73), 29927 characters in 415 full lines of 72 with their CR LF (830),
+  // the trailer (76) and the name line (21), whatever line breaks it came with.
   const std::string tooLong = RuleLine + "\n" + std::string(29927, 'A') + ".\n" + RuleLine + "\n";
   const ProgramResult refused = Run(Command("decrypt", before + tooLong + before));
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_EQ(refused.error,
-            "tessarine-cli: Encrypted-Text contains 30074 Characters. Encrypted-Text must be between 1 and 30000 "
+            "tessarine-cli: Encrypted-Text contains 30927 Characters. Encrypted-Text must be between 1 and 30000 "
             "characters.\n");
 }
 
@@ -507,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Decrypt, Failures, ::testing::Values(
     FailureCase{"no rule line at all", "decrypt", "just some words\nand more\n", Password, PassCode, 4,
-                "no armored text found: no dashed rule line of the input has a body and its period beside it"},
+                "standard input holds no armored text: no dashed rule line of it has a body and its period beside it"},
     FailureCase{"empty input, measured as the window measures it", "decrypt", "", Password, PassCode, 2,
                 "Encrypted-Text contains 0 Characters. Encrypted-Text must be between 1 and 30000 characters."},
     FailureCase{"too short", "decrypt", RuleLine + "\nAbCdEfGh.\n" + RuleLine + "\n" + NameLine + "\n", Password,

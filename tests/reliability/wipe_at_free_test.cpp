@@ -94,22 +94,24 @@ CommandResult Recorded(Command command, test::MemoryDialog& dialog, std::size_t 
   return result;
 }
 
-// The expected allocation sizes in order: the five buffers, the array, the rows.
-std::size_t ExpectedSize(const std::vector<std::size_t>& bufferSizes, std::size_t index) {
+// The expected allocation sizes in order: the five buffers, the array, the rows, and
+// for Decrypt the copy of the paste (pasteCopy bytes).
+std::size_t ExpectedSize(const std::vector<std::size_t>& bufferSizes, std::size_t index, std::size_t pasteCopy) {
   if (index < bufferSizes.size()) return bufferSizes[index];
+  if (index == bufferSizes.size() + 1 + BlockTableRows) return pasteCopy;
   return index == bufferSizes.size() ? ArraySize : BlockRowSize;
 }
 
 // Every recorded block went back once, the array as it was and everything else
 // holding only 0x46; the blocks had the sizes of the road, in its order.
 ::testing::AssertionResult EveryBlockWipedAtFree(const std::vector<std::size_t>& bufferSizes,
-                                                 std::size_t expectedBlocks) {
+                                                 std::size_t expectedBlocks, std::size_t pasteCopy = 0) {
   if (trackedCount != expectedBlocks) {
     return ::testing::AssertionFailure() << trackedCount << " blocks allocated, expected " << expectedBlocks;
   }
   for (std::size_t i = 0; i < trackedCount; ++i) {
     const TrackedBlock& entry = tracked[i];
-    if (entry.size != ExpectedSize(bufferSizes, i)) {
+    if (entry.size != ExpectedSize(bufferSizes, i, pasteCopy)) {
       return ::testing::AssertionFailure() << "block " << i << " has " << entry.size << " bytes";
     }
     if (!entry.released) {
@@ -204,7 +206,7 @@ TEST_F(WipeAtFreeTest, DecryptRoadsWipeEveryBlock) {
     dialog.Type(ID_ENCRYPTED_TEXT, c.pasted);
     dialog.Type(ID_PASSCODE, c.passCode);
     EXPECT_EQ(Recorded(RunDecryptCommand, dialog), c.expected);
-    EXPECT_TRUE(EveryBlockWipedAtFree(DecryptSizes, FullRunBlocks));
+    EXPECT_TRUE(EveryBlockWipedAtFree(DecryptSizes, FullRunBlocks + 1, c.pasted.size() + 1));
   }
   test::MemoryDialog dialog;
   dialog.Type(ID_ENCRYPTED_TEXT, armored);

@@ -101,11 +101,13 @@ Reach OpenStrictly(DialogInterface& dialog, DecryptBuffers& buffers, const Paste
 
 // One found block: its body from each of its starts in turn while the one before
 // reached the message authentication and failed. A start whose body the strict
-// reading took (strictReach is then how far it got) has been tried already. A block with stray characters inside its
-// body is altered as it stands.
+// reading took (strictReach is then how far it got) has been tried already. A block
+// with stray characters inside its body was changed on its way, and one cut short
+// before its period lost its message authentication: both are altered as they
+// stand, without a derivation.
 Reach OpenFoundBlock(DialogInterface& dialog, DecryptBuffers& buffers, const PastedText& pasted,
                      const ArmorBlockPlace& block, Reach strictReach) {
-  if (block.shape == ArmorBlockShape::Interrupted) {
+  if (block.shape == ArmorBlockShape::Interrupted || block.shape == ArmorBlockShape::CutShort) {
     return RowsOfBody(block.bodyLetters) < PasswordLayerMinimumRows ? Reach::TooShort : Reach::Altered;
   }
   Reach furthest = Reach::Nothing;

@@ -178,58 +178,89 @@ void SetBodyStarts(ArmorBlockPlace* place, std::uint32_t first, const NonBodyTra
   }
 }
 
+// Letters in a row, with no blank between them, that no word of a language has: the
+// line of a body.
+constexpr std::uint32_t kBodyRun = 32;
+
 // The walk from the end of a rule line: forward over everything but dashes and
 // periods, to the period of its body. A period with a rule line behind it closes a
 // whole block; a period without one ends a block whose closing lines were lost,
 // unless the walk, with nothing foreign on its way, goes on over stray dashes and
 // periods to a period with a rule line behind it: the block is then whole, with
-// characters inside its body that no Tessarine writes. A walk that meets a rule
-// line, or the name line's dash, opens nothing.
+// characters inside its body that no Tessarine writes. A walk that meets the name
+// line's dash belongs to a closing rule line and opens nothing; one that meets
+// another rule line or the end with no period on its way opens a block cut short
+// (unless it closes a block itself) when a body's worth of letters, or a body line's run of them, came before anything
+// foreign (a reply that lost its last lines), and nothing otherwise.
 bool WalkFromRuleLine(const Reader& reader, std::uint32_t ruleStart, std::uint32_t ruleEnd, std::uint32_t dashes,
-                      ArmorBlockPlace* place) {
+                      bool closing, ArmorBlockPlace* place) {
   NonBodyTracker tracker;
   std::uint32_t letters = 0;
-  bool foreign = false;
+  std::uint32_t lettersBeforeForeign = 0;
+  std::uint32_t firstForeign = kNone;
+  std::uint32_t run = 0;  // letters with no blank between them, before anything foreign
+  std::uint32_t longestRun = 0;
   std::uint32_t at = ruleEnd;
   Character ch = reader.At(at);
   for (; ch.kind != Kind::Dash && ch.kind != Kind::Period && ch.kind != Kind::End; ch = reader.At(at)) {
     if (ch.kind == Kind::Alphabet) {
       ++letters;
+      if (firstForeign == kNone) {
+        ++lettersBeforeForeign;
+        longestRun = ++run > longestRun ? run : longestRun;
+      }
       tracker.Letter();
+    } else if (ch.kind == Kind::Blank) {
+      run = 0;
+      if (IsLineBreakByte(reader.Byte(at))) {
+        tracker.LineBreak(at + 1);
+      }
     } else if (ch.kind == Kind::Foreign) {
-      foreign = true;
+      firstForeign = firstForeign == kNone ? at : firstForeign;
       tracker.NonBody(at + ch.length);
-    } else if (IsLineBreakByte(reader.Byte(at))) {
-      tracker.LineBreak(at + 1);
     }
     at += ch.length;
   }
+  const bool foreign = firstForeign != kNone;
+  const auto cutShort = [&](std::uint32_t stop) {
+    if (closing || dashes < ArmorRuleLineDashes ||
+        (lettersBeforeForeign < ArmorShortestBody && longestRun < kBodyRun)) {
+      return false;
+    }
+    const std::uint32_t end = foreign ? firstForeign : stop;
+    *place = {ruleStart, end, end, {ruleEnd}, 1, lettersBeforeForeign, 0, ArmorBlockShape::CutShort};
+    return true;
+  };
   bool found = false;
   std::uint32_t strayEnd = at + 1;
-  if (ch.kind == Kind::Period && letters == 0) {
-    return false;  // a frame with nothing inside
-  }
+  const std::uint32_t stop = at;
   if (ch.kind == Kind::Period) {
     std::uint32_t closingEnd = 0;
     if (reader.RuleLineFollows(at + 1, ArmorShortRuleLineDashes, &closingEnd)) {
+      if (letters == 0) {
+        return false;  // a frame with nothing inside
+      }
       *place = {ruleStart, at, closingEnd, {}, 0, letters, 0, ArmorBlockShape::Whole};
       SetBodyStarts(place, ruleEnd, tracker);
       return true;
     }
-    if (dashes >= ArmorRuleLineDashes) {
+    if (dashes >= ArmorRuleLineDashes && letters != 0) {
       *place = {ruleStart, at, at + 1, {}, 0, letters, 0, ArmorBlockShape::WithoutClosing};
       SetBodyStarts(place, ruleEnd, tracker);
       found = true;
     }
   } else if (ch.kind == Kind::Dash) {
-    if (reader.DashRun(at, &strayEnd) >= ArmorShortRuleLineDashes || reader.IsNameLine(ruleEnd, at)) {
+    if (reader.IsNameLine(ruleEnd, at)) {
       return false;
     }
+    if (reader.DashRun(at, &strayEnd) >= ArmorShortRuleLineDashes) {
+      return cutShort(stop);
+    }
   } else {
-    return false;
+    return cutShort(stop);
   }
   if (foreign) {
-    return found;
+    return found || cutShort(stop);
   }
   // Stray dashes and periods, with only letters and blanks around them.
   for (at = strayEnd, ch = reader.At(at); ch.kind != Kind::Foreign && ch.kind != Kind::End; ch = reader.At(at)) {
@@ -251,7 +282,7 @@ bool WalkFromRuleLine(const Reader& reader, std::uint32_t ruleStart, std::uint32
     }
     at += ch.length;
   }
-  return found;
+  return found || cutShort(stop);
 }
 
 // Reply headers, which put what stands below them one level deeper, as quote marks
@@ -447,7 +478,9 @@ void List(const Reader& reader, ArmorBlockList* list) {
           lister.Add(place);
         }
         ArmorBlockPlace walked{};
-        if (dashes >= ArmorShortRuleLineDashes && WalkFromRuleLine(reader, at, runEnd, dashes, &walked)) {
+        // A rule line right behind a period closes that block: it starts no cut-short one.
+        if (dashes >= ArmorShortRuleLineDashes &&
+            WalkFromRuleLine(reader, at, runEnd, dashes, lastSeen == Kind::Period, &walked)) {
           lister.Add(walked);
         }
         lastSeen = Kind::Dash;

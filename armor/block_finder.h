@@ -24,6 +24,7 @@ enum class ArmorBlockShape : std::uint8_t {
   Interrupted,     // a whole block with a stray dash or period inside its body
   WithoutOpening,  // the body with its trailer, the first rule line lost
   WithoutClosing,  // the first rule line and the body up to its period, the rest lost
+  CutShort,        // the first rule line and body lines, the period and all behind it lost
 };
 
 inline constexpr std::uint32_t ArmorBodyStartsMaximum = 3;
@@ -35,7 +36,7 @@ inline constexpr std::uint32_t ArmorBodyStartsMaximum = 3;
 // after the last line that holds one.
 struct ArmorBlockPlace {
   std::uint32_t blockStart;  // the first dash of the opening rule line, or the body's start
-  std::uint32_t bodyEnd;     // the body's period
+  std::uint32_t bodyEnd;     // the body's period; for CutShort where its letters stop
   std::uint32_t blockEnd;    // behind the closing rule line's last dash, or the period
   std::uint32_t bodyStarts[ArmorBodyStartsMaximum];
   std::uint32_t bodyStartCount;  // 1 to 3, increasing

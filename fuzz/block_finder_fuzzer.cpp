@@ -72,13 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TESSARINE_REQUIRE(i == 0 || place.bodyEnd > previousEnd);
     previousEnd = place.bodyEnd;
     TESSARINE_REQUIRE(place.bodyStartCount >= 1 && place.bodyStartCount <= ArmorBodyStartsMaximum);
-    TESSARINE_REQUIRE(place.blockStart <= place.bodyStarts[0] && place.bodyEnd < place.blockEnd &&
+    const bool cutShort = place.shape == ArmorBlockShape::CutShort;
+    TESSARINE_REQUIRE(place.blockStart <= place.bodyStarts[0] &&
+                      (cutShort ? place.bodyEnd == place.blockEnd : place.bodyEnd < place.blockEnd) &&
                       place.blockEnd <= length);
     for (std::uint32_t k = 1; k < place.bodyStartCount; ++k) {
       TESSARINE_REQUIRE(place.bodyStarts[k] > place.bodyStarts[k - 1] && place.bodyStarts[k] < place.bodyEnd);
     }
     TESSARINE_REQUIRE(place.bodyStarts[0] <= place.bodyEnd);
-    TESSARINE_REQUIRE(pasted[place.bodyEnd] == '.');
+    TESSARINE_REQUIRE(cutShort || pasted[place.bodyEnd] == '.');
     const std::string inPlace =
         AlphabetOnly(pasted.data() + place.bodyStarts[0], place.bodyEnd - place.bodyStarts[0]);
     TESSARINE_REQUIRE(inPlace.size() == place.bodyLetters);

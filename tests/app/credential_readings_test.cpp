@@ -75,6 +75,10 @@ TEST_F(CredentialReadings, BlocksOfEveryEarlierSealerOpenAsTypedWithTheResultBox
       {"UTF-8 Password beside a Windows-1252 PassCode", CjkPassword, UmlautsWindows1252, CjkPassword,
        UmlautsDecomposed, true},
       {"an ASCII Password is not tried again", "Password 1", "HJKM", "Password 2", "HJKM", false},
+      {"a sealer of the decomposed bytes as typed, typed decomposed: the last try", "Pa\u0308sswo\u0308rd", "HJKM",
+       "Pa\u0308sswo\u0308rd", "HJKM", true},
+      {"a sealer of the decomposed bytes as typed, typed composed", "Pa\u0308sswo\u0308rd", "HJKM",
+       "P\u00E4ssw\u00F6rd", "HJKM", false},
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.what);

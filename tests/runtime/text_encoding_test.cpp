@@ -298,4 +298,59 @@ TEST(ReadCredential, MeasuresWithoutRoomAndRefusesWhatIsTooLong) {
 }
 
 }  // namespace
+TEST(ReadCredential, AsTypedIsTheTypedBytesAndAReadingOfItsOwnOnlyWhereNfcChangedThem) {
+  const struct {
+    const char* what;
+    std::string typed;
+    bool typedDiffers;
+  } cases[] = {
+      {"decomposed", "a\u0308o\u0308u\u0308\u00DF", true},
+      {"composed", "\u00E4\u00F6\u00FC\u00DF", false},
+      {"ASCII", "HJKM", false},
+      {"not UTF-8", "\xE4\xF6", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    char destination[40] = {};
+    CredentialBytes bytes = {};
+    ASSERT_TRUE(ReadCredential(c.typed.data(), c.typed.size(), CredentialReading::AsTyped, destination,
+                               sizeof destination, &bytes));
+    EXPECT_EQ(std::string(destination, bytes.length), c.typed);
+    for (const CredentialReading reading : {CredentialReading::First, CredentialReading::Other}) {
+      ASSERT_TRUE(ReadCredential(c.typed.data(), c.typed.size(), reading, nullptr, 0, &bytes) ||
+                  bytes.length != 0);
+      EXPECT_EQ(bytes.typedDiffers, c.typedDiffers);
+    }
+  }
+}
+
+TEST(Utf16ToUtf8, ReadsBothByteOrdersAndRefusesWhatIsNotUtf16) {
+  const struct {
+    const char* what;
+    std::string utf16;
+    bool converts;
+    std::string utf8;
+  } cases[] = {
+      {"little-endian", std::string("\xFF\xFE" "A\0\xFC\0\xE5\x65", 8), true, "A\u00FC\u65E5"},
+      {"big-endian", std::string("\xFE\xFF\0A\0\xFC\x65\xE5", 8), true, "A\u00FC\u65E5"},
+      {"a surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), true, "\U0001F600"},
+      {"the mark alone", std::string("\xFF\xFE", 2), true, ""},
+      {"a lone high surrogate", std::string("\xFF\xFE\x3D\xD8" "A\0", 6), false, ""},
+      {"a lone low surrogate", std::string("\xFF\xFE\x00\xDE", 4), false, ""},
+      {"an odd length", std::string("\xFF\xFE" "A", 3), false, ""},
+      {"a NUL character", std::string("\xFF\xFE\0\0", 4), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ByteOrderMark order = Utf16ByteOrderMarkOf(c.utf16.data(), c.utf16.size());
+    EXPECT_NE(order, ByteOrderMark::None);
+    std::size_t length = 99;
+    char converted[16] = {};
+    EXPECT_EQ(Utf16ToUtf8(c.utf16.data(), c.utf16.size(), order, converted, sizeof converted, &length), c.converts);
+    EXPECT_EQ(std::string(converted, length), c.utf8);
+  }
+  EXPECT_EQ(Utf16ByteOrderMarkOf("\xEF\xBB\xBF", 3), ByteOrderMark::None) << "UTF-8's mark is none of these";
+  EXPECT_EQ(Utf16ByteOrderMarkOf("\xFF", 1), ByteOrderMark::None);
+}
+
 }  // namespace tessarine

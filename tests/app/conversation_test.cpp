@@ -40,7 +40,7 @@ class Conversation : public ::testing::Test {
 };
 
 TEST_F(Conversation, OpensTheReplyOrRefusesNeverAnotherBlocksText) {
-  for (const test::Conversation& c : test::Conversations()) {
+  for (const test::Conversation& c : test::Conversations(test::SealedByTheCore)) {
     SCOPED_TRACE(c.what);
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "a draft");
@@ -69,7 +69,7 @@ TEST_F(Conversation, OpensTheReplyOrRefusesNeverAnotherBlocksText) {
 }
 
 TEST_F(Conversation, ABlockChosenByItsNumberOpensWhereSeveralAreQuotedAlike) {
-  for (const test::Conversation& c : test::Conversations()) {
+  for (const test::Conversation& c : test::Conversations(test::SealedByTheCore)) {
     if (c.outcome != ConversationOutcome::SeveralBlocks) continue;
     SCOPED_TRACE(c.what);
     test::MemoryDialog dialog;

@@ -53,7 +53,7 @@ int ExitCodeOf(ConversationOutcome outcome) {
 // Every conversation, with LF lines as a mail saved on Linux has them and with CR LF,
 // ends as it does in the window: the same text, or a refusal with the same code.
 TEST_F(ConversationProgram, OpensWhatTheWindowOpensAndRefusesWhatItRefuses) {
-  for (const test::Conversation& c : test::Conversations()) {
+  for (const test::Conversation& c : test::Conversations(test::SealedByTheCore)) {
     for (const std::string& paste : {c.paste, test::WithLf(c.paste)}) {
       SCOPED_TRACE(c.what + (paste == c.paste ? ", CR LF" : ", LF"));
       test::MemoryDialog window;
@@ -79,7 +79,7 @@ TEST_F(ConversationProgram, OpensWhatTheWindowOpensAndRefusesWhatItRefuses) {
 }
 
 TEST_F(ConversationProgram, BlockChoosesOneOfSeveralInTheOrderOfTheInput) {
-  for (const test::Conversation& c : test::Conversations()) {
+  for (const test::Conversation& c : test::Conversations(test::SealedByTheCore)) {
     if (c.outcome != ConversationOutcome::SeveralBlocks) continue;
     SCOPED_TRACE(c.what);
     for (int number = 1; number <= 2; ++number) {

@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "resources/control_ids.h"
-#include "tests/support/core_seal.h"
 
 namespace tessarine::test {
 
@@ -74,16 +73,16 @@ const char* OutcomeName(ConversationOutcome outcome) {
   return "?";
 }
 
-std::vector<Conversation> Conversations() {
+std::vector<Conversation> Conversations(const Sealer& seal) {
   const std::string earlier = "Shall we meet on Monday at the north gate, at ten?";
   const std::string reply =
       "Monday suits me. I will bring the maps and the letters from the archive, and we can walk on to the "
       "old mill afterwards if the weather holds. Ten o'clock at the north gate, then.";
   const std::string latest = "Agreed: see you there.";
-  const std::string a = SealedByTheCore(earlier, SamplePassword, SamplePassCode);
-  const std::string b = SealedByTheCore(reply, SamplePassword, SamplePassCode);
-  const std::string c = SealedByTheCore(latest, SamplePassword, SamplePassCode);
-  const std::string aElsewhere = SealedByTheCore(earlier, "another pair of words", "QW12");
+  const std::string a = seal(earlier, SamplePassword, SamplePassCode);
+  const std::string b = seal(reply, SamplePassword, SamplePassCode);
+  const std::string c = seal(latest, SamplePassword, SamplePassCode);
+  const std::string aElsewhere = seal(earlier, "another pair of words", "QW12");
   const std::string wrote = "On Monday, 4 January 2027, Alice <alice@example.org> wrote:\r\n";
   const std::string outlookHeader =
       "-----Original Message-----\r\nFrom: Alice <alice@example.org>\r\nSent: Monday, January 4, 2027 9:12 AM\r\n"

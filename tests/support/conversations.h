@@ -3,6 +3,7 @@
 // of each: the reply's text, or a refusal, never the text of another block.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,14 @@ struct Conversation {
   std::vector<std::string> others;  // texts of the other blocks, never shown
 };
 
-// Blocks sealed by the core under the sample credentials (the one quoted block under
-// other credentials aside), arranged into each conversation.
-std::vector<Conversation> Conversations();
+// Seals a text under a Password and a PassCode into an armored text with CR LF lines.
+using Sealer = std::function<std::string(const std::string& text, const std::string& password,
+                                         const std::string& passCode)>;
+
+// Blocks sealed under the sample credentials (the one quoted block under other
+// credentials aside), arranged into each conversation (SealedByTheCore in the test
+// suites).
+std::vector<Conversation> Conversations(const Sealer& seal);
 
 // The name a test shows for an outcome.
 const char* OutcomeName(ConversationOutcome outcome);

@@ -63,7 +63,7 @@ describe('blocks sealed natively open in the page core', () => {
     });
   }
 
-  test('a 30000-character paste holding the block opens; 30001 characters are refused', async () => {
+  test('a paste holding the block opens at 30000 characters and beyond; a block over the limit is refused', async () => {
     const text = texts[3][1];
     const block = sealNative(Buffer.from(text, 'utf8'), password, passCode);
     const { boxes, tessarine } = await pageCore();
@@ -74,9 +74,16 @@ describe('blocks sealed natively open in the page core', () => {
     tessarine.decrypt();
     assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
 
-    boxes.setText(ids.ID_ENCRYPTED_TEXT, block + 'z'.repeat(30001 - blockLength));
+    // A longer paste (a whole mail thread) counts as the block found in it.
+    boxes.setText(ids.ID_PLAIN_TEXT, '');
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, `${'a mail thread\n'.repeat(3000)}${block}`);
     tessarine.decrypt();
-    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), checkMessage.encrypted(30001));
+    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
+
+    // 29927 body characters: the armored text of that body is 30927 characters long.
+    boxes.setText(ids.ID_ENCRYPTED_TEXT, `${'z'.repeat(2000)}\n${ruleLine}\n${'A'.repeat(29927)}.\n${ruleLine}\n`);
+    tessarine.decrypt();
+    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), checkMessage.encrypted(30927));
   });
 
   test('bytes that are not UTF-8 are shown as Windows-1252, by the module', async () => {

@@ -53,7 +53,7 @@ TOOLCHAINS = {
     "linux-x86-64": (["g++", "-fPIE"] + hardening_flags("amd64", "-fcf-protection"), "objdump", "x86"),
     "linux-arm64": (["aarch64-linux-gnu-g++", "-fPIE"] + hardening_flags("arm64", "-mbranch-protection=standard"),
                     "aarch64-linux-gnu-objdump", "arm"),
-    "windows-x86-64": (["x86_64-w64-mingw32-g++"], "x86_64-w64-mingw32-objdump", "x86"),
+    "windows-x86-64": (["x86_64-w64-mingw32-g++-posix"], "x86_64-w64-mingw32-objdump", "x86"),
 }
 # The registers that carry a function's first arguments, in order.
 ARGUMENTS = {

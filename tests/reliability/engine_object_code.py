@@ -114,10 +114,10 @@ def split_operands(text):
 
 
 X86_NAMES = {}
-for index, names in enumerate([
+for names in [
         ("rax", "eax", "ax", "al", "ah"), ("rbx", "ebx", "bx", "bl", "bh"), ("rcx", "ecx", "cx", "cl", "ch"),
         ("rdx", "edx", "dx", "dl", "dh"), ("rsi", "esi", "si", "sil"), ("rdi", "edi", "di", "dil"),
-        ("rbp", "ebp", "bp", "bpl"), ("rsp", "esp", "sp", "spl")]):
+        ("rbp", "ebp", "bp", "bpl"), ("rsp", "esp", "sp", "spl")]:
     for name in names:
         X86_NAMES[name] = names[0]
 for n in range(8, 16):

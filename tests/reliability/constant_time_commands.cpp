@@ -1,17 +1,26 @@
-// Both commands under valgrind memcheck with every secret marked undefined, on every
-// road that handles one: an Encrypt of a 1000-byte text, its Decrypt, a Decrypt with a
+// Both commands under valgrind memcheck with secrets marked undefined, on every road
+// that handles one: an Encrypt of a 1000-byte text, its Decrypt, a Decrypt with a
 // wrong PassCode, a Password beyond ASCII opened at the first and at the second try
 // (one block sealed with its UTF-8 bytes, one with its Windows-1252 bytes, whichever
 // reading the command tries first), and a wrong such Password tried twice.
 //
-// Marked undefined: the bytes of the Password and PassCode boxes, and the random
-// values of every seal. Memcheck carries the mark to everything computed from them:
-// the Password key, the PassCode key and the rows it encrypts, the KeyBlock and the
-// BodyKey, the MACs. It reports each branch ("Conditional jump or move depends on
-// uninitialised value(s)") and each memory address ("Use of uninitialised value of
-// size 8") computed from a marked byte. The script tests/reliability/constant-time-
-// engines reads the report: any of them in product code fails the check, except the
-// sites that it names, each with its reason.
+// One kind of secret is marked per run (the argument), so that what a report depends
+// on is known by the run it comes from, whatever the routine that made it:
+// - credentials: the bytes of the Password and PassCode boxes, as the command reads
+//   them. Memcheck carries the mark to everything computed from them.
+// - keys: every digest that SHA-256 hands back (each of the Password key's 8192
+//   steps, the PassCode key, both halves of every HMAC, so the MACs), and each random
+//   value as the random source hands it over; so the keys made from them, the rows
+//   they encrypt, the KeyBlock, the BodyKey and every text they decrypt. The
+//   credentials themselves are not marked in this run: a routine that may measure a
+//   credential is held to the rule when a key reaches it.
+// - text: the bytes of the Text-to-Encrypt box, through the cipher, the HMAC and both
+//   layers of the seal.
+// Memcheck reports each branch ("Conditional jump or move depends on uninitialised
+// value(s)") and each memory address ("Use of uninitialised value of size 8")
+// computed from a marked byte. The script tests/reliability/constant-time-engines
+// reads the reports of each run: any of them in product code fails the check, except
+// the routines that it names for that kind of secret, each with its reason.
 //
 // A secret stops being one at three places only, where the program makes it public
 // on purpose; the calls there are wrapped at link time (-Wl,--wrap) and their results
@@ -27,6 +36,7 @@
 // Prints the engines in use; exits 0 when every road ended as expected.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <valgrind/memcheck.h>
@@ -36,6 +46,7 @@
 #include "crypto/aes.h"
 #include "crypto/engine_choice.h"
 #include "crypto/random_source.h"
+#include "crypto/sha256.h"
 #include "resources/control_ids.h"
 #include "tests/reliability/sealed_under.h"
 #include "tests/support/memory_dialog.h"
@@ -43,7 +54,12 @@
 namespace {
 
 bool verified = false;
-bool marking = false;
+// While a command runs, the kind of secret this run marks.
+enum class Marked { Credentials, Keys, Text };
+Marked marked = Marked::Credentials;
+bool running = false;
+
+bool Marking(Marked kind) { return running && marked == kind; }
 
 }  // namespace
 
@@ -57,6 +73,7 @@ void __real__ZN9tessarine13AesCbcDecryptERKNS_10AesContextEPhPKhS3_m(const tessa
                                                                        std::size_t);
 int __real__ZN9tessarine9AesSetKeyERNS_10AesContextEPKhi(tessarine::AesContext&, const std::uint8_t*, std::int32_t);
 bool __real__ZN9tessarine15DrawRandomBlockERNS_12RandomSourceEPhPc(tessarine::RandomSource&, std::uint8_t*, char*);
+void __real__ZN9tessarine12Sha256FinishERNS_13Sha256ContextEPh(tessarine::Sha256Context&, std::uint8_t*);
 
 std::uint32_t __wrap__ZN9tessarine18ConstantTimeDifferEPKhS1_m(const std::uint8_t* a, const std::uint8_t* b,
                                                                 std::size_t length) {
@@ -90,10 +107,20 @@ int __wrap__ZN9tessarine9AesSetKeyERNS_10AesContextEPKhi(tessarine::AesContext& 
 bool __wrap__ZN9tessarine15DrawRandomBlockERNS_12RandomSourceEPhPc(tessarine::RandomSource& source,
                                                                    std::uint8_t* result, char* failure) {
   const bool drawn = __real__ZN9tessarine15DrawRandomBlockERNS_12RandomSourceEPhPc(source, result, failure);
-  if (marking) {
+  if (Marking(Marked::Keys)) {
     VALGRIND_MAKE_MEM_UNDEFINED(result, 16);
   }
   return drawn;
+}
+
+// Every digest is key material: a step of the Password key, the PassCode key, an
+// HMAC half or the MAC.
+void __wrap__ZN9tessarine12Sha256FinishERNS_13Sha256ContextEPh(tessarine::Sha256Context& context,
+                                                                std::uint8_t* digest) {
+  __real__ZN9tessarine12Sha256FinishERNS_13Sha256ContextEPh(context, digest);
+  if (Marking(Marked::Keys)) {
+    VALGRIND_MAKE_MEM_UNDEFINED(digest, 32);
+  }
 }
 
 }  // extern "C"
@@ -122,10 +149,16 @@ void Expect(bool holds, const char* road) {
   }
 }
 
-// The credentials as secrets: their bytes keep their values but count as unknown.
-void MarkCredentialsSecret(test::MemoryDialog& dialog) {
-  for (int box : {ID_PASSWORD, ID_PASSCODE}) {
-    const std::string& text = dialog.Text(box);
+// The boxes' bytes as secrets: they keep their values but count as unknown.
+void MarkBoxesSecret(test::MemoryDialog& dialog) {
+  if (marked == Marked::Credentials) {
+    for (int box : {ID_PASSWORD, ID_PASSCODE}) {
+      const std::string& text = dialog.Text(box);
+      VALGRIND_MAKE_MEM_UNDEFINED(text.data(), text.size());
+    }
+  }
+  if (marked == Marked::Text) {
+    const std::string& text = dialog.Text(ID_PLAIN_TEXT);
     VALGRIND_MAKE_MEM_UNDEFINED(text.data(), text.size());
   }
 }
@@ -138,10 +171,10 @@ std::string Shown(test::MemoryDialog& dialog, int box) {
 }
 
 CommandResult Run(CommandResult (*command)(DialogInterface&), test::MemoryDialog& dialog) {
-  MarkCredentialsSecret(dialog);
-  marking = true;
+  MarkBoxesSecret(dialog);
+  running = true;
   CommandResult result = command(dialog);
-  marking = false;
+  running = false;
   VALGRIND_MAKE_MEM_DEFINED(&result, sizeof result);
   return result;
 }
@@ -158,7 +191,18 @@ CommandResult Open(const std::string& armored, const char* password, const char*
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const char* kind = argc > 1 ? argv[1] : "";
+  if (std::strcmp(kind, "credentials") == 0) {
+    marked = Marked::Credentials;
+  } else if (std::strcmp(kind, "keys") == 0) {
+    marked = Marked::Keys;
+  } else if (std::strcmp(kind, "text") == 0) {
+    marked = Marked::Text;
+  } else {
+    std::printf("usage: %s credentials|keys|text\n", argv[0]);
+    return 2;
+  }
   InstallRadix64Alphabet();
   const CryptoEngines engines = ActiveCryptoEngines();
   std::printf("engines: SHA-256 %s, AES %s\n", Name(engines.sha256), Name(engines.aes));

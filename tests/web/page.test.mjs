@@ -732,3 +732,175 @@ describe('what the boxes leave behind', () => {
       { initScript: fakeClipboard, beforeLoad: (page) => page.clock.install() },
     ));
 });
+
+// A first use, as the page must carry it on a phone and on a laptop, in either colour
+// scheme: nothing typed is lost to the sample or to a message, and the keys and the
+// counts work as the page says.
+describe('first use, on a phone and on a laptop, light and dark', () => {
+  const configurations = [
+    ['360 × 740 touch', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ['1366 × 768', { viewport: { width: 1366, height: 768 } }],
+  ];
+  const countText = (page, name) => part(page, name).textContent();
+  for (const [where, device] of configurations) {
+    for (const scheme of ['light', 'dark']) {
+      test(`${where}, ${scheme}`, () =>
+        withPage(async (page) => {
+          assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+          // Typing at once replaces the sample Password.
+          await page.keyboard.type('correct horse battery');
+          assert.equal(await valueOf(page, ids.ID_PASSWORD), 'correct horse battery');
+          assert.equal(await countText(page, 'password-count'), '21 of 8–22 characters');
+          await page.keyboard.type('!!');
+          assert.equal(await countText(page, 'password-count'), '23 of 8–22 characters');
+          assert.ok(await part(page, 'password-count').evaluate((element) => element.classList.contains('outside')));
+          await page.keyboard.press('Backspace');
+          await page.keyboard.press('Backspace');
+          // The counts follow the typing; the PassCode's says when it is too long. Tab
+          // selects the sample PassCode, as it does in a dialog.
+          await page.keyboard.press('Tab');
+          await page.keyboard.type('Q9#z');
+          assert.equal(await countText(page, 'passcode-count'), '4 of 4 characters');
+          await page.keyboard.type('x');
+          assert.equal(await countText(page, 'passcode-count'), '5 of 4 characters');
+          await page.keyboard.press('Backspace');
+          await box(page, ids.ID_PLAIN_TEXT).focus();
+          await page.keyboard.type('Grüße');
+          await page.keyboard.press('Enter');
+          assert.equal(await countText(page, 'plain-count'), '9 of 10000 bytes');
+          // The count of the box being typed in is read out once typing pauses, never its text.
+          await page.waitForFunction(() => document.getElementById('count-announcement').textContent !== '');
+          assert.equal(await page.locator('#count-announcement').textContent(), 'Text-to-Encrypt: 9 of 10000 bytes.');
+
+          // Alt+E seals, Alt+D opens, from whichever box has the focus.
+          await page.keyboard.press('Alt+E');
+          const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+          assert.ok(armored.startsWith(`${ruleLine}\n`), armored);
+          await box(page, ids.ID_PLAIN_TEXT).fill('');
+          await box(page, ids.ID_PASSWORD).focus();
+          await page.keyboard.press('Alt+D');
+          assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Grüße\n');
+          assert.equal(await countText(page, 'plain-count'), '9 of 10000 bytes');
+
+          // A failed Decrypt keeps both boxes and shows its message in the area.
+          await box(page, ids.ID_PLAIN_TEXT).fill('a draft');
+          await box(page, ids.ID_PASSCODE).fill('Q9#Y');
+          const before = await valuesOf(page);
+          await page.keyboard.press('Alt+D');
+          assert.deepEqual(await valuesOf(page), before);
+          assert.deepEqual(await shownMessages(page), [
+            ['The Encrypted-Text has been altered or Password or PassCode is incorrect and should not be trusted.'],
+          ]);
+          const area = await page.locator('#messages').boundingBox();
+          const lower = await box(page, ids.ID_PLAIN_TEXT).boundingBox();
+          assert.ok(area.y + area.height <= lower.y, 'the message stands above the boxes');
+          assert.ok(area.x >= 0 && area.x + area.width <= device.viewport.width, 'the message fits the screen');
+          // An edit clears it.
+          await box(page, ids.ID_PASSCODE).fill('Q9#z');
+          assert.deepEqual(await shownMessages(page), []);
+
+          // A failed Encrypt keeps both boxes too; the next command clears its message.
+          await box(page, ids.ID_PLAIN_TEXT).fill('x'.repeat(10001));
+          assert.equal(await countText(page, 'plain-count'), '10001 of 10000 bytes');
+          const full = await valuesOf(page);
+          await box(page, ids.ID_ENCRYPT_BUTTON).click();
+          assert.deepEqual(await valuesOf(page), full);
+          assert.deepEqual(await shownMessages(page), [messageParagraphs(checkMessage.plain(10001))]);
+          await box(page, ids.ID_DECRYPT_BUTTON).click();
+          assert.deepEqual(await shownMessages(page), []);
+          assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Grüße\n');
+        }, { device: { ...device, colorScheme: scheme } }));
+    }
+  }
+
+  test('the samples: the warning stays while both are in use, and Alt+E seals with them', () =>
+    withPage(async (page) => {
+      const warning = page.locator('#sample-warning');
+      await box(page, ids.ID_PLAIN_TEXT).fill('sealed with the samples');
+      await page.keyboard.press('Alt+E');
+      assert.ok((await valueOf(page, ids.ID_ENCRYPTED_TEXT)).startsWith(ruleLine));
+      assert.equal(await warning.textContent(), template.sampleCredentialsWarning);
+      assert.ok(await warning.isVisible());
+    }));
+
+  test('a forced palette keeps the borders and icons of the warning and of a message', () =>
+    withPage(async (page) => {
+      await page.emulateMedia({ forcedColors: 'active' });
+      await box(page, ids.ID_PASSCODE).fill('abc');
+      await box(page, ids.ID_DECRYPT_BUTTON).click();
+      await box(page, ids.ID_PASSCODE).evaluate((element) => (element.value = 'HJKM'));
+      const looks = await page.evaluate(() =>
+        ['#sample-warning', '#messages .message', '[data-control-id="4002"]', '[data-control-id="4001"]'].map((selector) => {
+          const element = document.querySelector(selector);
+          const style = getComputedStyle(element);
+          return { selector, border: parseFloat(style.borderTopWidth), icon: getComputedStyle(element, '::before').content };
+        }),
+      );
+      for (const look of looks) assert.ok(look.border >= 1, JSON.stringify(look));
+      assert.ok(looks[1].icon.includes('\u2716'), looks[1].icon);
+    }));
+});
+
+describe('Copy and Paste beside the Encrypted-Text box', () => {
+  // A clipboard that the page may read and write, as one whose reading the user allowed.
+  const fakeClipboard = () => {
+    const state = { held: 'a block from a mail', writes: [] };
+    window.fakeClipboard = state;
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: {
+        readText: async () => state.held,
+        writeText: async (text) => {
+          state.writes.push(text);
+          state.held = text;
+        },
+      },
+    });
+  };
+
+  test('Copy puts the whole block on the clipboard, where it stays; Paste replaces the lower box, and Undo brings it back', () =>
+    withPage(
+      async (page) => {
+        const copy = part(page, 'tools').locator('[data-tool="copy"]');
+        const paste = part(page, 'tools').locator('[data-tool="paste"]');
+        assert.equal(await copy.isDisabled(), true, 'nothing to copy yet');
+        await box(page, ids.ID_ENCRYPTED_TEXT).fill('typed before');
+        await paste.click();
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'a block from a mail');
+        await box(page, ids.ID_ENCRYPTED_TEXT).focus();
+        await page.keyboard.press('Control+z');
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'typed before');
+
+        await box(page, ids.ID_PLAIN_TEXT).fill('copied as a block');
+        await box(page, ids.ID_ENCRYPT_BUTTON).click();
+        const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+        await copy.click();
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), [armored]);
+        await page.waitForFunction(() => document.getElementById('announcement').textContent === 'Encrypted-Text copied.');
+        await page.clock.runFor(31000);
+        assert.equal(await page.evaluate(() => window.fakeClipboard.held), armored);
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), [armored]);
+      },
+      { initScript: fakeClipboard, beforeLoad: (page) => page.clock.install() },
+    ));
+
+  test('a clipboard the page may not read leaves the box and says so in the message area', () =>
+    withPage(
+      async (page) => {
+        await box(page, ids.ID_ENCRYPTED_TEXT).fill('kept');
+        await part(page, 'tools').locator('[data-tool="paste"]').click();
+        await page.waitForFunction(() => document.querySelector('#messages [role="alert"]'));
+        assert.deepEqual(await shownMessages(page), [
+          ['The browser did not let the page read the clipboard: paste with Ctrl+V or the box’s menu.'],
+        ]);
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'kept');
+      },
+      {
+        initScript: () =>
+          Object.defineProperty(navigator, 'clipboard', {
+            configurable: true,
+            value: { readText: () => Promise.reject(new Error('denied')), writeText: () => Promise.reject(new Error('denied')) },
+          }),
+      },
+    ));
+});

@@ -13,7 +13,7 @@
   // its user's habits, the page says on screen.
   const pageTexts = {
     offline: 'Works offline: nothing leaves this device.',
-    hint: 'Ctrl+Enter runs Encrypt in the upper box and Decrypt in the lower one; Alt+E and Alt+D run them from anywhere.',
+    hint: 'Ctrl+Enter in a box runs its command; Alt+E encrypts and Alt+D decrypts from anywhere.',
     plainLabel: 'Text-to-Encrypt:',
     encryptedLabel: 'Encrypted-Text:',
     copy: 'Copy',

@@ -370,15 +370,13 @@ describe('the two commands', () => {
     }));
 });
 
-// The README's pictures: a text sealed under the user's own credentials, in a
-// desktop browser and on a phone, in both colour schemes.
+// The README's pictures of a first use, the sample warning showing, in a desktop
+// browser and on a phone, in both colour schemes.
 for (const [scheme, suffix] of [['light', ''], ['dark', 'dark']]) {
   test(`screenshots for the README, ${scheme}`, async () => {
     const phone = { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
     for (const [device, variant, whole] of [[roomy, suffix, false], [phone, ['phone', suffix].filter(Boolean).join('-'), true]]) {
       await withPage(async (page) => {
-        await box(page, ids.ID_PASSWORD).fill('Seven gulls, 1 pier');
-        await box(page, ids.ID_PASSCODE).fill('Q9#z');
         await box(page, ids.ID_PLAIN_TEXT).fill('Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.');
         await box(page, ids.ID_ENCRYPT_BUTTON).click();
         await box(page, ids.ID_PLAIN_TEXT).focus();

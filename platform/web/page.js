@@ -316,12 +316,16 @@
   }
 
   // Alt+E and Alt+D press Encrypt and Decrypt from anywhere in the page, a held key
-  // once. The letter is taken from the key's character, or from its place on the
-  // keyboard where Alt makes another character of it (Option on a Mac).
+  // once. The letter is the key's character, or, on a keyboard of another script, the
+  // key's place. On a Mac, Option with a letter types an accent or a sign and stays
+  // with the box.
+  const optionTypes = /Mac|iPhone|iPad/.test(navigator.platform);
   function runCommandsFromAccessKeys(buttonsByKey) {
     document.addEventListener('keydown', (event) => {
       if (!event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
-      const letter = /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() : /^Key[A-Z]$/.test(event.code) ? event.code.charAt(3).toLowerCase() : '';
+      const latin = /^[a-z]$/i.test(event.key);
+      const otherScript = !latin && !optionTypes && event.key.length === 1 && /^Key[A-Z]$/.test(event.code);
+      const letter = latin ? event.key.toLowerCase() : otherScript ? event.code.charAt(3).toLowerCase() : '';
       const button = buttonsByKey.get(letter);
       if (!button) return;
       event.preventDefault();
@@ -510,13 +514,20 @@
     encryptedBox.select();
     return document.execCommand('copy');
   }
+  let copiedTimer = 0;
   copyButton.addEventListener('click', () => {
     const block = encryptedBox.value;
     const written = navigator.clipboard?.writeText ? navigator.clipboard.writeText(block) : Promise.reject();
     written
       .catch(() => (copyBySelection() ? undefined : Promise.reject()))
       .then(
-        () => announceText(pageTexts.copied),
+        () => {
+          // A tick beside the button's text for a moment, and the same read out.
+          announceText(pageTexts.copied);
+          copyButton.classList.add('done');
+          clearTimeout(copiedTimer);
+          copiedTimer = setTimeout(() => copyButton.classList.remove('done'), 2000);
+        },
         () => {},
       );
   });

@@ -875,6 +875,8 @@ describe('Copy and Paste beside the Encrypted-Text box', () => {
         await copy.click();
         assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), [armored]);
         await page.waitForFunction(() => document.getElementById('announcement').textContent === 'Encrypted-Text copied.');
+        assert.ok(await copy.evaluate((element) => element.classList.contains('done')), 'a tick shows the copy');
+        assert.equal(await page.getByRole('button', { name: 'Copy', exact: true }).count(), 1, 'the name stays Copy');
         await page.clock.runFor(31000);
         assert.equal(await page.evaluate(() => window.fakeClipboard.held), armored);
         assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), [armored]);

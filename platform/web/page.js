@@ -123,11 +123,11 @@
 
   // The page's own parts of the dialog, each with its rectangle in dialog units (a
   // part in the notes row takes the row's top and height) and its grid area when the
-  // controls stack.
+  // controls stack (the Text-to-Encrypt box's label and count share a line there).
   const pageParts = [
-    { name: 'plain-label', kind: 'label', box: ids.ID_PLAIN_TEXT, text: pageTexts.plainLabel, x: 0, width: 66, row: true },
-    { name: 'plain-count', kind: 'count', box: ids.ID_PLAIN_TEXT, x: 66, width: 68, row: true },
-    { name: 'password-count', kind: 'count', box: ids.ID_PASSWORD, x: 136, width: 126, row: true },
+    { name: 'plain-label', area: 'plain-head', kind: 'label', box: ids.ID_PLAIN_TEXT, text: pageTexts.plainLabel, x: 0, width: 66, row: true },
+    { name: 'plain-count', area: 'plain-head', kind: 'count', box: ids.ID_PLAIN_TEXT, x: 66, width: 108, row: true },
+    { name: 'password-count', kind: 'count', box: ids.ID_PASSWORD, x: 176, width: 88, row: true },
     { name: 'passcode-count', kind: 'count', box: ids.ID_PASSCODE, x: 268, width: 72, row: true },
     { name: 'encrypted-label', kind: 'label', box: ids.ID_ENCRYPTED_TEXT, text: pageTexts.encryptedLabel, x: 54, y: 164, width: 80, height: 14 },
     { name: 'tools', kind: 'tools', x: 236, y: 164, width: 104, height: 14 },
@@ -157,7 +157,7 @@
       }
     }
     element.dataset.part = part.name;
-    element.style.gridArea = part.name;
+    element.style.gridArea = part.area ?? part.name;
     return element;
   }
 

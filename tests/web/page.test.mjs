@@ -749,6 +749,9 @@ describe('first use, on a phone and on a laptop, light and dark', () => {
           await page.keyboard.type('correct horse battery');
           assert.equal(await valueOf(page, ids.ID_PASSWORD), 'correct horse battery');
           assert.equal(await countText(page, 'password-count'), '21 of 8–22 characters');
+          // Its count is read out once typing pauses: the count, not the Password.
+          await page.waitForFunction(() => document.getElementById('count-announcement').textContent !== '');
+          assert.equal(await page.locator('#count-announcement').textContent(), 'Password: 21 characters, 8 to 22 allowed.');
           await page.keyboard.type('!!');
           assert.equal(await countText(page, 'password-count'), '23 of 8–22 characters');
           assert.ok(await part(page, 'password-count').evaluate((element) => element.classList.contains('outside')));
@@ -800,6 +803,12 @@ describe('first use, on a phone and on a laptop, light and dark', () => {
           // A failed Encrypt keeps both boxes too; the next command clears its message.
           await box(page, ids.ID_PLAIN_TEXT).fill('x'.repeat(10001));
           assert.equal(await countText(page, 'plain-count'), '10001 of 10000 bytes');
+          await box(page, ids.ID_PASSWORD).fill('x'.repeat(100));
+          for (const name of ['plain-count', 'password-count']) {
+            const clipped = await part(page, name).evaluate((element) => element.scrollWidth > element.clientWidth);
+            assert.equal(clipped, false, `${name} shows whole`);
+          }
+          await box(page, ids.ID_PASSWORD).fill('correct horse battery');
           const full = await valuesOf(page);
           await box(page, ids.ID_ENCRYPT_BUTTON).click();
           assert.deepEqual(await valuesOf(page), full);
@@ -826,7 +835,6 @@ describe('first use, on a phone and on a laptop, light and dark', () => {
       await page.emulateMedia({ forcedColors: 'active' });
       await box(page, ids.ID_PASSCODE).fill('abc');
       await box(page, ids.ID_DECRYPT_BUTTON).click();
-      await box(page, ids.ID_PASSCODE).evaluate((element) => (element.value = 'HJKM'));
       const looks = await page.evaluate(() =>
         ['#sample-warning', '#messages .message', '[data-control-id="4002"]', '[data-control-id="4001"]'].map((selector) => {
           const element = document.querySelector(selector);

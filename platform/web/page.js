@@ -22,7 +22,7 @@
     pasteRefused: 'The browser did not let the page read the clipboard: paste with Ctrl+V or the box’s menu.',
   };
   // The limits that the checks apply, for the live counts.
-  const limits = { plainBytes: 10000, passwordMinimum: 8, passwordMaximum: 22, passCode: 4 };
+  const limits = template.limits;
   // The access keys of the two commands: the letter underlined in each button's text.
   const accessKeys = new Map([
     ['e', 'ID_ENCRYPT_BUTTON'],
@@ -420,8 +420,8 @@
     if (controlId === ids.ID_PLAIN_TEXT) {
       const bytes = TessarineCore.boxByteLength(box.value);
       // An empty box is no mistake until Encrypt is pressed.
-      const inside = bytes <= limits.plainBytes;
-      return { inside, shown: `${bytes} of ${limits.plainBytes} bytes`, spoken: `${name}: ${bytes} of ${limits.plainBytes} bytes.` };
+      const inside = bytes <= limits.plainTextMaximum;
+      return { inside, shown: `${bytes} of ${limits.plainTextMaximum} bytes`, spoken: `${name}: ${bytes} of ${limits.plainTextMaximum} bytes.` };
     }
     const { length, characters } = measureCredential(controlId);
     const unit = length === characters ? 'characters' : 'bytes';
@@ -431,8 +431,8 @@
       const spokenRange = `${limits.passwordMinimum} to ${limits.passwordMaximum}`;
       return { inside, shown: `${length} of ${range} ${unit}`, spoken: `${name}: ${length} ${unit}, ${spokenRange} allowed.` };
     }
-    const inside = length === limits.passCode;
-    return { inside, shown: `${length} of ${limits.passCode} ${unit}`, spoken: `${name}: ${length} ${unit}, ${limits.passCode} allowed.` };
+    const inside = length === limits.passCodeLength;
+    return { inside, shown: `${length} of ${limits.passCodeLength} ${unit}`, spoken: `${name}: ${length} ${unit}, ${limits.passCodeLength} allowed.` };
   }
   function showCount(controlId) {
     if (!measureCredential) return null;

@@ -116,19 +116,20 @@
     [ids.ID_ENCRYPTED_TEXT, 'encrypted'],
   ]);
 
-  // A row that the page adds to the dialog's own, at a template y: everything at or
-  // below it moves down by the row's height. The row under the top one holds the
+  // The rows that the page adds to the dialog's own, each of a line's height at a
+  // template y: everything at or below that y moves down by it, and rows at the same
+  // y stand in this order. The notes row, under the top one, holds the
   // Text-to-Encrypt box's label and the live counts, each under what it counts.
-  const notesRowY = 20;
+  const pageRows = [{ name: 'notes', y: 20 }];
 
   // The page's own parts of the dialog, each with its rectangle in dialog units (a
   // part in the notes row takes the row's top and height) and its grid area when the
   // controls stack (the Text-to-Encrypt box's label and count share a line there).
   const pageParts = [
-    { name: 'plain-label', area: 'plain-head', kind: 'label', box: ids.ID_PLAIN_TEXT, text: pageTexts.plainLabel, x: 0, width: 66, row: true },
-    { name: 'plain-count', area: 'plain-head', kind: 'count', box: ids.ID_PLAIN_TEXT, x: 66, width: 108, row: true },
-    { name: 'password-count', kind: 'count', box: ids.ID_PASSWORD, x: 176, width: 88, row: true },
-    { name: 'passcode-count', kind: 'count', box: ids.ID_PASSCODE, x: 268, width: 72, row: true },
+    { name: 'plain-label', area: 'plain-head', kind: 'label', box: ids.ID_PLAIN_TEXT, text: pageTexts.plainLabel, x: 0, width: 66, row: 'notes' },
+    { name: 'plain-count', area: 'plain-head', kind: 'count', box: ids.ID_PLAIN_TEXT, x: 66, width: 108, row: 'notes' },
+    { name: 'password-count', kind: 'count', box: ids.ID_PASSWORD, x: 176, width: 88, row: 'notes' },
+    { name: 'passcode-count', kind: 'count', box: ids.ID_PASSCODE, x: 268, width: 72, row: 'notes' },
     { name: 'encrypted-label', kind: 'label', box: ids.ID_ENCRYPTED_TEXT, text: pageTexts.encryptedLabel, x: 54, y: 164, width: 80, height: 14 },
     { name: 'tools', kind: 'tools', x: 236, y: 164, width: 104, height: 14 },
   ];
@@ -176,7 +177,12 @@
     const parts = new Map();
     const rects = new Map();
     const rowHeight = baseY + 4;
-    const py = (y) => mulDiv(y, baseY, 8) + (y >= notesRowY ? rowHeight : 0);
+    const py = (y) => mulDiv(y, baseY, 8) + rowHeight * pageRows.filter((row) => row.y <= y).length;
+    const rowTop = (name) => {
+      const index = pageRows.findIndex((row) => row.name === name);
+      const { y } = pageRows[index];
+      return mulDiv(y, baseY, 8) + rowHeight * pageRows.filter((row, other) => row.y < y || (row.y === y && other < index)).length;
+    };
     for (const control of template.controls) {
       const element = createControl(control);
       element.style.gridArea = stackedAreas.get(control.id);
@@ -195,17 +201,17 @@
       parts.set(part.name, element);
       rects.set(element, {
         x: mulDiv(part.x, baseX, 4),
-        y: part.row ? mulDiv(notesRowY, baseY, 8) : py(part.y),
+        y: part.row ? rowTop(part.row) : py(part.y),
         width: mulDiv(part.width, baseX, 4),
         height: part.row ? rowHeight : mulDiv(part.height, baseY, 8),
       });
     }
-    const size = { width: mulDiv(template.width, baseX, 4), height: mulDiv(template.height, baseY, 8) + rowHeight };
+    const size = { width: mulDiv(template.width, baseX, 4), height: mulDiv(template.height, baseY, 8) + rowHeight * pageRows.length };
     return { controls, parts, rects, size, lineHeight: baseY };
   }
 
   // Two layouts. Where the page has room for the dialog's width, the dialog stands as
-  // the template draws it, with the page's notes row, centred; on a screen too short
+  // the template draws it, with the page's rows, centred; on a screen too short
   // for it the two large boxes give up height in their proportions and what lies
   // below them moves up. On a narrower screen, and on any screen that is worked by
   // touch (a phone held sideways), the controls stack at the screen's full width,

@@ -745,9 +745,14 @@ describe('first use, on a phone and on a laptop, light and dark', () => {
       test(`${where}, ${scheme}`, () =>
         withPage(async (page) => {
           assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
-          // Typing at once replaces the sample Password.
+          const warning = page.locator('#sample-warning');
+          assert.equal(await warning.textContent(), template.sampleCredentialsWarning);
+          const slot = await page.locator('.warning-slot').boundingBox();
+          // Typing at once replaces the sample Password; the warning goes, its place stays.
           await page.keyboard.type('correct horse battery');
           assert.equal(await valueOf(page, ids.ID_PASSWORD), 'correct horse battery');
+          assert.equal(await warning.textContent(), '');
+          assert.deepEqual(await page.locator('.warning-slot').boundingBox(), slot);
           assert.equal(await countText(page, 'password-count'), '21 of 8–22 characters');
           // Its count is read out once typing pauses: the count, not the Password.
           await page.waitForFunction(() => document.getElementById('count-announcement').textContent !== '');

@@ -24,7 +24,12 @@ let text = '';
 for (let i = 0; i < 10000; i += 1) text += String.fromCharCode(33 + ((i * 7) % 90));
 
 const boxes = new Map(template.controls.map((control) => [control.id, control.text]));
-const dialog = { getText: (id) => boxes.get(id), setText: (id, value) => boxes.set(id, value) };
+// A message stands for the result, so that a failed run shows as one.
+const dialog = {
+  getText: (id) => boxes.get(id),
+  setText: (id, value) => boxes.set(id, value),
+  showMessage: (id, message) => boxes.set(id, message),
+};
 const loaded = await core.loadTessarine(wasm, dialog, () => globalThis.crypto ?? webcrypto);
 
 function median(values) {

@@ -45,6 +45,7 @@ try {
     const core = await TessarineCore.loadTessarine(wasm, {
       getText: (id) => boxes.get(id),
       setText: (id, value) => boxes.set(id, value),
+      showMessage: (id, message) => boxes.set(id, message),
     });
     const run = (command) => {
       const start = performance.now();

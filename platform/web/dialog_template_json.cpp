@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/input_checks.h"
 #include "app/sample_credentials.h"
 #include "resources/accessible_names.h"
 #include "resources/dialog_template.h"
@@ -88,6 +89,11 @@ int main() {
   std::printf("  \"sampleCredentialsWarning\": ");
   PrintString(tessarine::SampleCredentialsWarning);
   std::printf(",\n");
+  // The checks' limits, for the page's live counts.
+  std::printf("  \"limits\": {\"plainTextMaximum\": %u, \"encryptedTextMaximum\": %u, \"passwordMinimum\": %u, "
+              "\"passwordMaximum\": %u, \"passCodeLength\": %u},\n",
+              tessarine::PlainTextMaximum, tessarine::EncryptedTextMaximum, tessarine::PasswordMinimum,
+              tessarine::PasswordMaximum, tessarine::PassCodeLength);
   std::printf("  \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"style\": %u,\n", dialog.x, dialog.y,
               dialog.width, dialog.height, dialog.style);
   PrintNamedValues("ids", Ids, sizeof Ids / sizeof Ids[0]);

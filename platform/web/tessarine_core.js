@@ -1,6 +1,6 @@
-// The page's side of the WebAssembly core: the three dialog operations, the random
+// The page's side of the WebAssembly core: the dialog's operations, the random
 // generator and the credentials' normalisation that the module imports, and the two
-// commands it exports.
+// commands and the checks it exports.
 // Box texts cross as UTF-8 bytes with every line break as CR LF, as the module's
 // commands count and read them; what comes back is UTF-8 (the module reads a text
 // that is not UTF-8 as Windows-1252 before it hands it over) and is shown with the
@@ -29,10 +29,42 @@
     return utf8Decoder.decode(bytes).replace(/\r\n|\r/g, '\n');
   }
 
-  // dialog: { getText(controlId) -> string, setText(controlId, string) }.
+  // The UTF-8 bytes that a box's value has for the module (line breaks as CR LF),
+  // counted without a copy of the value.
+  function boxByteLength(value) {
+    let length = 0;
+    for (let i = 0; i < value.length; i += 1) {
+      const unit = value.charCodeAt(i);
+      if (unit === 0x0d || unit === 0x0a) {
+        if (unit === 0x0d && value.charCodeAt(i + 1) === 0x0a) i += 1;
+        length += 2;
+      } else if (unit < 0x80) {
+        length += 1;
+      } else if (unit < 0x800) {
+        length += 2;
+      } else if (unit >= 0xd800 && unit < 0xdc00 && (value.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+        i += 1;
+        length += 4;
+      } else {
+        // A lone surrogate is encoded as U+FFFD, three bytes, as every other unit here.
+        length += 3;
+      }
+    }
+    return length;
+  }
+
+  // dialog: { getText(controlId) -> string, setText(controlId, string),
+  //           showMessage(resultBoxId, string) }.
   // randomSource: returns the object with getRandomValues, looked up at each draw.
   async function loadTessarine(wasmBytes, dialog, randomSource = () => global.crypto) {
     let memory = null;
+    const textAt = (address) => {
+      const heap = new Uint8Array(memory.buffer);
+      const start = address >>> 0;
+      let end = start;
+      while (heap[end] !== 0) end += 1;
+      return boxValue(heap.subarray(start, end));
+    };
     const imports = {
       tessarine: {
         dialog_text_length(controlId) {
@@ -53,11 +85,10 @@
           return count;
         },
         dialog_replace_text(controlId, text) {
-          const heap = new Uint8Array(memory.buffer);
-          const start = text >>> 0;
-          let end = start;
-          while (heap[end] !== 0) end += 1;
-          dialog.setText(controlId, boxValue(heap.subarray(start, end)));
+          dialog.setText(controlId, textAt(text));
+        },
+        dialog_show_message(resultBoxId, message) {
+          dialog.showMessage(resultBoxId, textAt(message));
         },
         // A credential's NFC form, written as UTF-8 when it fits in capacity: its
         // length, or -1. The module zeroes its own copies; the strings are the browser's.
@@ -95,12 +126,17 @@
       decrypt: () => instance.exports.decrypt(),
       // Whether the Password and PassCode boxes hold the sample credentials.
       usesSampleCredentials: () => instance.exports.uses_sample_credentials() === 1,
+      // What the checks count for the Password or PassCode box: { length, characters }.
+      credentialLength(controlId) {
+        const measured = instance.exports.credential_length(controlId) >>> 0;
+        return { length: measured & 0xffff, characters: measured >>> 16 };
+      },
       // The module's memory, for checks that nothing of a text stays behind in it.
       memory,
     };
   }
 
-  const api = { boxBytes, boxValue, loadTessarine };
+  const api = { boxBytes, boxByteLength, boxValue, loadTessarine };
   if (typeof module === 'object' && module.exports) {
     module.exports = api;
   } else {

@@ -1,4 +1,4 @@
-// The WebAssembly module of the page: the two commands over a dialog whose three
+// The WebAssembly module of the page: the two commands over a dialog whose
 // operations the page's script provides. The module keeps no text between calls;
 // every box is read and written through the imports during one command.
 #include <cstdint>
@@ -22,6 +22,10 @@ TESSARINE_IMPORT("dialog_read_text")
 std::uint32_t TessarineDialogReadText(std::int32_t controlId, char* buffer, std::uint32_t readLimit);
 // SetDlgItemTextA: the NUL-terminated UTF-8 text replaces the box's content.
 TESSARINE_IMPORT("dialog_replace_text") void TessarineDialogReplaceText(std::int32_t controlId, const char* text);
+// The NUL-terminated UTF-8 message of a command whose result box is resultBoxId, for
+// the page's message area: the box keeps what it holds.
+TESSARINE_IMPORT("dialog_show_message")
+void TessarineDialogShowMessage(std::int32_t resultBoxId, const char* message);
 }
 
 namespace tessarine {
@@ -40,12 +44,19 @@ class PageDialog : public DialogInterface {
   // reading, converted here by the core, so the page only ever decodes UTF-8.
   void ReplaceText(int controlId, const char* text) override { ShowAsUtf8(text, ReplaceBoxText, &controlId); }
 
+  void ShowMessage(int resultBoxId, const char* message) override {
+    ShowAsUtf8(message, ShowMessageText, &resultBoxId);
+  }
+
   // A whole mail thread may be pasted: Decrypt measures the block it finds in it.
   bool TakesLongPastes() override { return true; }
 
  private:
   static void ReplaceBoxText(const char* utf8, void* controlId) {
     TessarineDialogReplaceText(*static_cast<const int*>(controlId), utf8);
+  }
+  static void ShowMessageText(const char* utf8, void* resultBoxId) {
+    TessarineDialogShowMessage(*static_cast<const int*>(resultBoxId), utf8);
   }
 };
 
@@ -71,6 +82,24 @@ bool HoldsSampleCredentials(DialogInterface& dialog) {
   return sample;
 }
 
+// The length that the checks count for a typed Password or PassCode (the bytes of
+// the reading that Encrypt seals) in the low 16 bits, the characters they spell in
+// the high 16, for the page's live counts. A credential longer than any reading is
+// counted in its typed bytes. The copy is wiped before the answer leaves.
+std::uint32_t MeasureCredential(DialogInterface& dialog, int controlId) {
+  const std::uint32_t typedLength = dialog.TextLength(controlId);
+  if (typedLength > CredentialTypedMaximum) {
+    const std::uint32_t counted = typedLength > 0xFFFF ? 0xFFFF : typedLength;
+    return counted << 16 | counted;
+  }
+  char typed[CredentialTypedMaximum + 1];
+  const std::uint32_t length = dialog.ReadText(controlId, typed, sizeof typed);
+  CredentialBytes bytes{};
+  ReadCredential(typed, length, CredentialReading::First, nullptr, 0, &bytes);
+  SecureFill(typed, WipeByte, sizeof typed);
+  return static_cast<std::uint32_t>(bytes.characters) << 16 | static_cast<std::uint32_t>(bytes.length);
+}
+
 // Start-up of the module, run once by its initialisation export before any command:
 // the page is the dialog, so starting the core is all that remains to do.
 __attribute__((constructor)) void StartModule() { StartCore(); }
@@ -93,6 +122,14 @@ TESSARINE_EXPORT("decrypt") std::int32_t TessarineDecrypt() {
 }
 
 // 1 while the Password and PassCode boxes hold the sample credentials, else 0.
+// The counted length of the Password (ID_PASSWORD) or PassCode (ID_PASSCODE) box, as
+// MeasureCredential gives it; 0 for any other box.
+TESSARINE_EXPORT("credential_length") std::uint32_t TessarineCredentialLength(std::int32_t controlId) {
+  if (controlId != ID_PASSWORD && controlId != ID_PASSCODE) return 0;
+  tessarine::PageDialog dialog;
+  return tessarine::MeasureCredential(dialog, controlId);
+}
+
 TESSARINE_EXPORT("uses_sample_credentials") std::int32_t TessarineUsesSampleCredentials() {
   tessarine::PageDialog dialog;
   return tessarine::HoldsSampleCredentials(dialog) ? 1 : 0;

@@ -37,6 +37,8 @@ const boxes = new Map();
 const dialog = {
   getText: (controlId) => boxes.get(controlId) ?? '',
   setText: (controlId, value) => boxes.set(controlId, value),
+  // The page shows a message beside the boxes; here it stands for the result.
+  showMessage: (resultBoxId, message) => boxes.set(resultBoxId, message),
 };
 const tessarine = await core.loadTessarine(wasm, dialog, () => globalThis.crypto ?? webcrypto);
 

@@ -1,6 +1,7 @@
 // The page as assistive technology meets it, in headless Chromium: every control
-// found by its role and name, the result of each command announced, focus always
-// shown, and no axe-core violation of serious or critical impact at any step.
+// found by its role and name, the result of each command announced and each message
+// an alert, focus always shown, and no axe-core violation at any step, in either
+// colour scheme.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -8,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 import axe from 'axe-core';
 
 import { launchChromium } from './browser.mjs';
-import { checkMessage, ids, pagePath, ruleLine } from './support.mjs';
+import { ids, pagePath, ruleLine } from './support.mjs';
 
 const pageUrl = pathToFileURL(pagePath).href;
 
@@ -38,12 +39,12 @@ const button = (page, name) => page.getByRole('button', { name, exact: true });
 // axe-core's rules on the page as it stands; the violations that a user of a screen
 // reader or a keyboard cannot get past. Evaluated through the browser's debugging
 // channel, which the page's Content-Security-Policy leaves open.
-async function seriousViolations(page) {
+async function violations(page) {
   await page.evaluate(axe.source);
   const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-  return results.violations
-    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
-    .map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target).join(', ')}`);
+  return results.violations.map(
+    (violation) => `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target).join(', ')}`,
+  );
 }
 
 // The text of the polite status region once it has settled on a non-empty one.
@@ -90,7 +91,18 @@ describe('roles and names', () => {
         'textbox Encrypted-Text',
         'button Encrypt',
         'button Decrypt',
+        'button Copy',
+        'button Paste',
       ]);
+      // The commands' access keys, as a screen reader tells them.
+      for (const [name, keys] of [['Encrypt', 'Alt+E'], ['Decrypt', 'Alt+D']]) {
+        assert.equal(await button(page, name).getAttribute('aria-keyshortcuts'), keys);
+      }
+      // The visible labels of the large boxes name the same boxes.
+      for (const name of ['Text-to-Encrypt', 'Encrypted-Text']) {
+        const label = page.getByText(`${name}:`, { exact: true });
+        assert.equal(await label.getAttribute('for'), await textbox(page, name).getAttribute('id'));
+      }
       // The Password and PassCode reach it only as their masks.
       const texts = nodes.map((node) => node.name?.value ?? '').join('\n');
       assert.ok(!texts.includes('tEa7') && !texts.includes('HJKM'));
@@ -108,7 +120,7 @@ describe('roles and names', () => {
 });
 
 describe('results announced', () => {
-  test('each result is read out politely with the name of its box, again when it repeats', () =>
+  test('each result is read out politely with the name of its box; each message is an alert, again when it repeats', () =>
     withPage(async (page) => {
       const status = page.locator('#announcement');
       assert.equal(await status.getAttribute('role'), 'status');
@@ -133,22 +145,20 @@ describe('results announced', () => {
       assert.equal(await status.textContent(), '');
 
       await textbox(page, 'Text-to-Encrypt').fill('');
-      const message = `Encrypted-Text: ${checkMessage.plain(0).trim()}`;
+      const alert = page.getByRole('alert');
       await button(page, 'Encrypt').click();
-      assert.equal(await announced(page), message);
-      // The same message a second time is a new announcement: the region empties first.
-      await page.evaluate(() => {
-        const region = document.getElementById('announcement');
-        window.seenAnnouncements = [];
-        new MutationObserver(() => window.seenAnnouncements.push(region.textContent)).observe(region, {
-          childList: true,
-          characterData: true,
-          subtree: true,
-        });
-      });
+      assert.equal(await alert.count(), 1);
+      assert.equal(
+        await alert.textContent(),
+        'Text-to-Encrypt contains 0 Characters.Text-to-Encrypt must be between 1 and 10000 characters.',
+      );
+      assert.ok((await textbox(page, 'Encrypted-Text').inputValue()).startsWith(ruleLine), 'the block stays');
+      // The same message a second time is a new alert element, which a screen reader
+      // announces anew.
+      const first = await alert.elementHandle();
       await button(page, 'Encrypt').click();
-      await page.waitForFunction(() => window.seenAnnouncements.length === 2);
-      assert.deepEqual(await page.evaluate(() => window.seenAnnouncements), ['', message]);
+      assert.equal(await page.getByRole('alert').count(), 1);
+      assert.equal(await first.evaluate((element) => element.isConnected), false);
     }));
 });
 
@@ -175,25 +185,27 @@ describe('focus', () => {
 
 describe('axe-core', () => {
   const screens = [
-    ['in a desktop window', undefined],
+    ['in a desktop window', { viewport: { width: 740, height: 840 } }],
     ['at 360 × 740 on a phone', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
     ['at 1366 × 768', { viewport: { width: 1366, height: 768 } }],
   ];
   for (const [where, device] of screens) {
-    test(`${where}: no serious or critical violation as the page opens, after an Encrypt, after a message, without the sample warning`, () =>
-      withPage(async (page) => {
-        assert.deepEqual(await seriousViolations(page), [], 'as the page opens');
+    for (const colorScheme of ['light', 'dark']) {
+      test(`${where}, ${colorScheme}: no violation as the page opens, after an Encrypt, after a message, without the sample warning, with a count outside its limits`, () =>
+        withPage(async (page) => {
+          assert.deepEqual(await violations(page), [], 'as the page opens');
 
-        await textbox(page, 'Text-to-Encrypt').fill('checked by axe');
-        await button(page, 'Encrypt').click();
-        await announced(page);
-        assert.deepEqual(await seriousViolations(page), [], 'after an Encrypt');
+          await textbox(page, 'Text-to-Encrypt').fill('checked by axe');
+          await button(page, 'Encrypt').click();
+          await announced(page);
+          assert.deepEqual(await violations(page), [], 'after an Encrypt');
 
-        await textbox(page, 'PassCode').fill('abc');
-        await button(page, 'Decrypt').click();
-        assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), checkMessage.passCode(3));
-        await announced(page);
-        assert.deepEqual(await seriousViolations(page), [], 'after a message, without the sample warning');
-      }, device));
+          await textbox(page, 'PassCode').fill('abc');
+          await button(page, 'Decrypt').click();
+          assert.equal(await textbox(page, 'Text-to-Encrypt').inputValue(), 'checked by axe');
+          assert.equal(await page.getByRole('alert').textContent(), 'PassCode contains 3 Characters.PassCode must be 4 characters in length.');
+          assert.deepEqual(await violations(page), [], 'after a message, without the sample warning, a count outside');
+        }, { ...device, colorScheme }));
+    }
   }
 });

@@ -27,7 +27,15 @@ for (const c of conversations) {
     boxes.setText(ids.ID_ENCRYPTED_TEXT, shown(c.paste));
     assert.equal(tessarine.decrypt(), results[c.outcome], c.outcome);
     const plain = boxes.getText(ids.ID_PLAIN_TEXT);
-    if (c.outcome === 'opens') assert.equal(plain, shown(c.opens));
+    const messages = boxes.takeMessages();
+    if (c.outcome === 'opens') {
+      assert.equal(plain, shown(c.opens));
+      assert.deepEqual(messages, []);
+    } else {
+      assert.equal(plain, 'a draft', 'a refusal leaves the box as it was');
+      assert.equal(messages.length, 1);
+      assert.equal(messages[0].box, ids.ID_PLAIN_TEXT);
+    }
     for (const other of c.others) assert.notEqual(plain, shown(other));
     assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), shown(c.paste), 'the paste is left as it was');
   });

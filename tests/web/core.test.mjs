@@ -78,12 +78,14 @@ describe('blocks sealed natively open in the page core', () => {
     boxes.setText(ids.ID_PLAIN_TEXT, '');
     boxes.setText(ids.ID_ENCRYPTED_TEXT, `${'a mail thread\n'.repeat(3000)}${block}`);
     tessarine.decrypt();
+    assert.deepEqual(boxes.takeMessages(), []);
     assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text);
 
     // 29927 body characters: the armored text of that body is 30927 characters long.
     boxes.setText(ids.ID_ENCRYPTED_TEXT, `${'z'.repeat(2000)}\n${ruleLine}\n${'A'.repeat(29927)}.\n${ruleLine}\n`);
     tessarine.decrypt();
-    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), checkMessage.encrypted(30927));
+    assert.deepEqual(boxes.takeMessages(), [{ box: ids.ID_PLAIN_TEXT, text: checkMessage.encrypted(30927) }]);
+    assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), text, 'the box keeps what it held');
   });
 
   test('bytes that are not UTF-8 are shown as Windows-1252, by the module', async () => {
@@ -100,7 +102,7 @@ describe('blocks sealed natively open in the page core', () => {
     }
   });
 
-  test('a wrong PassCode or Password shows the altered message and no text', async () => {
+  test('a wrong PassCode or Password shows the altered message and no text; the boxes stay', async () => {
     const block = sealNative(Buffer.from('not for you'), password, passCode);
     for (const [wrongPassword, wrongPassCode] of [
       [password, 'Q9#Z'],
@@ -110,8 +112,11 @@ describe('blocks sealed natively open in the page core', () => {
       boxes.setText(ids.ID_PASSWORD, wrongPassword);
       boxes.setText(ids.ID_PASSCODE, wrongPassCode);
       boxes.setText(ids.ID_ENCRYPTED_TEXT, block);
+      boxes.setText(ids.ID_PLAIN_TEXT, 'a draft');
       tessarine.decrypt();
-      assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), alteredMessage);
+      assert.deepEqual(boxes.takeMessages(), [{ box: ids.ID_PLAIN_TEXT, text: alteredMessage }]);
+      assert.equal(boxes.getText(ids.ID_PLAIN_TEXT), 'a draft');
+      assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), block);
     }
   });
 });
@@ -177,7 +182,7 @@ describe('blocks sealed by the page core open natively', () => {
 });
 
 describe('lengths count UTF-8 bytes with CR LF line breaks, a Windows-1252 letter of a credential one', () => {
-  // [box, value, command, expected result-box text, or null when the check passes]
+  // [box, value, command, expected message, or null when the check passes]
   const cases = [
     ['plain', `${'a\n'.repeat(3333)}a`, 'encrypt', null],
     ['plain', `${'a\n'.repeat(3333)}ab`, 'encrypt', checkMessage.plain(10001)],
@@ -203,12 +208,15 @@ describe('lengths count UTF-8 bytes with CR LF line breaks, a Windows-1252 lette
       const { boxes, tessarine } = await pageCore();
       boxes.setText(ids.ID_PLAIN_TEXT, 'a text');
       boxes.setText(boxId[box], value);
+      const resultId = command === 'encrypt' ? ids.ID_ENCRYPTED_TEXT : ids.ID_PLAIN_TEXT;
+      const before = boxes.getText(resultId);
       tessarine[command]();
-      const result = boxes.getText(command === 'encrypt' ? ids.ID_ENCRYPTED_TEXT : ids.ID_PLAIN_TEXT);
       if (expected === null) {
-        assertArmored(result);
+        assertArmored(boxes.getText(resultId));
+        assert.deepEqual(boxes.takeMessages(), []);
       } else {
-        assert.equal(result, expected);
+        assert.deepEqual(boxes.takeMessages(), [{ box: resultId, text: expected }]);
+        assert.equal(boxes.getText(resultId), before);
       }
     });
   }
@@ -234,7 +242,8 @@ describe('the random source on getRandomValues', () => {
       boxes.setText(ids.ID_PLAIN_TEXT, 'a text');
       const tessarine = await loadCore(boxes, randomSource);
       tessarine.encrypt();
-      assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), message);
+      assert.deepEqual(boxes.takeMessages(), [{ box: ids.ID_ENCRYPTED_TEXT, text: message }]);
+      assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), '');
     });
   }
 
@@ -252,7 +261,7 @@ describe('the random source on getRandomValues', () => {
     boxes.setText(ids.ID_PLAIN_TEXT, 'a text');
     const tessarine = await loadCore(boxes, () => failing);
     tessarine.encrypt();
-    assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), noRandomMessage);
+    assert.deepEqual(boxes.takeMessages(), [{ box: ids.ID_ENCRYPTED_TEXT, text: noRandomMessage }]);
     assert.deepEqual(requests, [0, 32768]);
   });
 });
@@ -273,7 +282,9 @@ describe('credentials are what the user typed', () => {
     boxes.setText(ids.ID_PASSCODE, typedPassCode);
     boxes.setText(ids.ID_ENCRYPTED_TEXT, armored);
     tessarine.decrypt();
-    return boxes.getText(ids.ID_PLAIN_TEXT);
+    // What the user sees: the message, or the opened text.
+    const [message] = boxes.takeMessages();
+    return message ? message.text : boxes.getText(ids.ID_PLAIN_TEXT);
   }
 
   test('blocks of an 8-bit Windows and of the earlier builds open as the letters are typed', async () => {
@@ -309,11 +320,11 @@ describe('credentials are what the user typed', () => {
     boxes.setText(ids.ID_PLAIN_TEXT, 'x');
     boxes.setText(ids.ID_PASSWORD, '\u65e5\u672c');
     tessarine.encrypt();
-    assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), checkBytesMessage.password(6, 2));
+    assert.deepEqual(boxes.takeMessages(), [{ box: ids.ID_ENCRYPTED_TEXT, text: checkBytesMessage.password(6, 2) }]);
     boxes.setText(ids.ID_PASSWORD, password);
     boxes.setText(ids.ID_PASSCODE, '\u00e912');
     tessarine.encrypt();
-    assert.equal(boxes.getText(ids.ID_ENCRYPTED_TEXT), checkMessage.passCode(3));
+    assert.deepEqual(boxes.takeMessages(), [{ box: ids.ID_ENCRYPTED_TEXT, text: checkMessage.passCode(3) }]);
   });
 });
 
@@ -351,13 +362,43 @@ test('after both commands the module memory holds neither the text nor the crede
   }
 });
 
+// The live counts of the page: what the checks count, for any box value.
+test('the credential counts are the checks’ lengths; the text count is its bytes with CR LF', async () => {
+  // [box, value, counted length, characters]: ASCII, Latin letters as one byte each
+  // (typed composed or decomposed), CJK as UTF-8, and a box longer than any reading.
+  const cases = [
+    [ids.ID_PASSWORD, 'Seven gulls, 1 pier', 19, 19],
+    [ids.ID_PASSWORD, '', 0, 0],
+    [ids.ID_PASSWORD, 'K\u00f6lner-Gr\u00fc\u00dfe', 12, 12],
+    [ids.ID_PASSWORD, 'Ko\u0308lner-Gru\u0308\u00dfe', 12, 12],
+    [ids.ID_PASSWORD, '\u65e5\u672c\u8a9e', 9, 3],
+    [ids.ID_PASSCODE, '\u00e9\u00e9\u20ac\u2026', 4, 4],
+    [ids.ID_PASSCODE, 'x'.repeat(300), 300, 300],
+  ];
+  const { boxes, tessarine } = await pageCore();
+  for (const [controlId, value, length, characters] of cases) {
+    boxes.setText(controlId, value);
+    assert.deepEqual(tessarine.credentialLength(controlId), { length, characters }, `${controlId} ${value.slice(0, 20)}`);
+  }
+  assert.deepEqual(tessarine.credentialLength(ids.ID_PLAIN_TEXT), { length: 0, characters: 0 });
+  for (const [value, bytes] of [
+    ['', 0],
+    ['a\nb\r\nc\rd', 10],
+    ['\u00e9\u20ac\ud834\udd1e', 9],
+    ['lone \ud800 half', 13],
+    ['\n'.repeat(5000), 10000],
+  ]) {
+    assert.equal(core.boxByteLength(value), bytes, JSON.stringify(value.slice(0, 12)));
+  }
+});
+
 test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.deepEqual(crlfBytes('a\nb\r\nc\rd'), Buffer.from('a\r\nb\r\nc\r\nd'));
   assert.equal(core.boxValue(Buffer.from('a\r\nb\rc\nd')), 'a\nb\nc\nd');
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
 });
 
-test('the module exports the two commands and the sample check, and imports only the dialog, the generator and NFC', () => {
+test('the module exports the two commands and the two checks, and imports only the dialog, the generator and NFC', () => {
   const module = new WebAssembly.Module(pageWasm());
   const exported = WebAssembly.Module.exports(module)
     .map(({ name, kind }) => `${kind} ${name}`)
@@ -365,12 +406,13 @@ test('the module exports the two commands and the sample check, and imports only
   // The memory carries the boxes' bytes across; _initialize runs the start-up.
   assert.deepEqual(exported, [
     'function _initialize',
+    'function credential_length',
     'function decrypt',
     'function encrypt',
     'function uses_sample_credentials',
     'memory memory',
   ]);
-  // What it may call: the three dialog operations, the generator and the
+  // What it may call: the four dialog operations, the generator and the
   // normalisation, nothing else.
   const imported = WebAssembly.Module.imports(module)
     .map(({ module: from, name, kind }) => `${kind} ${from}.${name}`)
@@ -378,6 +420,7 @@ test('the module exports the two commands and the sample check, and imports only
   assert.deepEqual(imported, [
     'function tessarine.dialog_read_text',
     'function tessarine.dialog_replace_text',
+    'function tessarine.dialog_show_message',
     'function tessarine.dialog_text_length',
     'function tessarine.get_random_values',
     'function tessarine.normalize_nfc',

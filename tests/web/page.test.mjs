@@ -1,6 +1,7 @@
 // The page in headless Chromium, opened from file:// as a user would: the dialog as
-// the template draws it, typing, both commands, every check message, and not one
-// request beyond the file itself.
+// the template draws it with the page's labels and counts, typing, both commands,
+// every check message in the message area, and not one request beyond the file
+// itself.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { dirname } from 'node:path';
@@ -9,12 +10,11 @@ import { pathToFileURL } from 'node:url';
 
 import { launchChromium } from './browser.mjs';
 import {
-  alteredMessage,
   checkMessage,
   crlfBytes,
   ids,
+  messageParagraphs,
   nameLine,
-  noHandleMessage,
   openNative,
   pagePath,
   root,
@@ -25,17 +25,29 @@ import {
 } from './support.mjs';
 
 const pageUrl = pathToFileURL(pagePath).href;
-// scripts/test-web --update-screenshot points this at docs/screenshots/web-page.png.
+// scripts/test-web --update-screenshot points this at docs/screenshots/web-page.png;
+// the page on a phone's screen and both in the dark scheme go beside it.
 const screenshotPath = process.env.TESSARINE_WEB_SCREENSHOT ?? `${root}/build/web/web-page.png`;
-// The same page on a phone's screen, beside it.
-const phoneScreenshotPath = screenshotPath.replace(/\.png$/, '-phone.png');
+const screenshotOf = (variant) => screenshotPath.replace(/\.png$/, variant === '' ? '.png' : `-${variant}.png`);
 const samplePassword = template.controls.find((control) => control.id === ids.ID_PASSWORD).text;
 const samplePassCode = template.controls.find((control) => control.id === ids.ID_PASSCODE).text;
 
 // A desktop screen with room for the whole dialog as the template draws it.
 const roomy = { viewport: { width: 900, height: 1000 } };
 const box = (page, controlId) => page.locator(`[data-control-id="${controlId}"]`);
+const part = (page, name) => page.locator(`[data-part="${name}"]`);
 const valueOf = (page, controlId) => box(page, controlId).inputValue();
+const valuesOf = async (page) =>
+  Object.fromEntries(
+    await Promise.all(
+      [ids.ID_PASSWORD, ids.ID_PASSCODE, ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT].map(async (id) => [id, await valueOf(page, id)]),
+    ),
+  );
+// The message area's alerts, each as its paragraphs.
+const shownMessages = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll('#messages [role="alert"]')].map((alert) => [...alert.querySelectorAll('p')].map((p) => p.textContent)),
+  );
 
 let browser;
 before(async () => {
@@ -85,7 +97,7 @@ async function withPage(run, options) {
 }
 
 describe('the dialog drawn from the template', () => {
-  test('caption, controls at their rectangles, texts and kinds', () =>
+  test('caption, controls at their rectangles below the page’s notes row, texts and kinds', () =>
     withPage(async (page) => {
       assert.equal(await page.title(), template.caption);
       assert.equal(await page.locator('#caption').textContent(), template.caption);
@@ -100,7 +112,7 @@ describe('the dialog drawn from the template', () => {
         const rects = {};
         for (const element of client.children) {
           const rect = element.getBoundingClientRect();
-          rects[element.dataset.controlId] = {
+          rects[element.dataset.controlId ?? element.dataset.part] = {
             x: rect.left - origin.left,
             y: rect.top - origin.top,
             width: rect.width,
@@ -112,7 +124,7 @@ describe('the dialog drawn from the template', () => {
           extent: metrics.width,
           height: Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent),
           client: { width: origin.width, height: origin.height },
-          order: [...client.children].map((element) => Number(element.dataset.controlId)),
+          order: [...client.querySelectorAll('[data-control-id]')].map((element) => Number(element.dataset.controlId)),
           rects,
         };
       });
@@ -121,7 +133,17 @@ describe('the dialog drawn from the template', () => {
       const baseY = layout.height;
       assert.ok(baseX >= 6 && baseY >= 12, `base units ${baseX} × ${baseY}`);
       const px = (value, base, units) => Math.round((value * base) / units);
-      assert.deepEqual(layout.client, { width: px(template.width, baseX, 4), height: px(template.height, baseY, 8) });
+      // The page's row of notes stands at y 20, under the top row: the label of the
+      // Text-to-Encrypt box and the live counts. Everything from the large boxes down
+      // moves by its height.
+      const notesY = px(20, baseY, 8);
+      const row = layout.rects[ids.ID_PLAIN_TEXT].y - notesY;
+      assert.ok(row >= baseY, `notes row of ${row} px`);
+      for (const name of ['plain-label', 'plain-count', 'password-count', 'passcode-count']) {
+        assert.deepEqual([layout.rects[name].y, layout.rects[name].height], [notesY, row], name);
+      }
+      const shift = (y) => (y >= 20 ? row : 0);
+      assert.deepEqual(layout.client, { width: px(template.width, baseX, 4), height: px(template.height, baseY, 8) + row });
       assert.deepEqual(
         layout.order,
         template.controls.map((control) => control.id),
@@ -131,7 +153,7 @@ describe('the dialog drawn from the template', () => {
           layout.rects[control.id],
           {
             x: px(control.x, baseX, 4),
-            y: px(control.y, baseY, 8),
+            y: px(control.y, baseY, 8) + shift(control.y),
             width: px(control.width, baseX, 4),
             height: px(control.height, baseY, 8),
           },
@@ -160,21 +182,45 @@ describe('the dialog drawn from the template', () => {
       }
       assert.equal(await box(page, ids.ID_PASSWORD_LABEL).textContent(), 'Password:');
       assert.equal(await box(page, ids.ID_PASSCODE_LABEL).textContent(), 'PassCode:');
+      // The large boxes' labels: visible, each above or beside its box, and a click
+      // on one puts the focus in its box.
+      for (const [name, controlId, text] of [
+        ['plain-label', ids.ID_PLAIN_TEXT, 'Text-to-Encrypt:'],
+        ['encrypted-label', ids.ID_ENCRYPTED_TEXT, 'Encrypted-Text:'],
+      ]) {
+        assert.equal(await part(page, name).textContent(), text);
+        assert.ok(await part(page, name).isVisible(), name);
+        assert.ok(layout.rects[name].y + layout.rects[name].height <= layout.rects[controlId].y, `${name} above its box`);
+        await part(page, name).click();
+        assert.equal(await page.evaluate(() => Number(document.activeElement.dataset.controlId)), controlId);
+      }
+      assert.ok(layout.rects['encrypted-label'].x >= layout.rects[ids.ID_DECRYPT_BUTTON].x + layout.rects[ids.ID_DECRYPT_BUTTON].width);
+      // The hint names the keys; the caption bar says that nothing leaves the device.
+      assert.match(await page.locator('#hint').textContent(), /Ctrl\+Enter.*Alt\+E.*Alt\+D/);
+      assert.equal(await page.locator('#offline-note').textContent(), 'Works offline: nothing leaves this device.');
+      for (const selector of ['#hint', '#offline-note']) assert.ok(await page.locator(selector).isVisible(), selector);
     }, { device: roomy }));
 
-  test('focus starts in the Password box and Tab goes round the four boxes', () =>
+  test('focus starts in the Password box; Tab goes through the four boxes and Paste (Copy once there is a block), then leaves the dialog', () =>
     withPage(async (page) => {
-      const focused = () => page.evaluate(() => Number(document.activeElement.dataset.controlId));
+      const focused = () =>
+        page.evaluate(() => {
+          const element = document.activeElement;
+          if (!element.closest('.window')) return 'outside';
+          return element.dataset.controlId ? Number(element.dataset.controlId) : element.dataset.tool;
+        });
+      const chain = async (key, presses) => {
+        const reached = [];
+        for (let i = 0; i < presses; i += 1) {
+          await page.keyboard.press(key);
+          reached.push(await focused());
+        }
+        return reached;
+      };
       assert.equal(await focused(), ids.ID_PASSWORD);
-      const chain = [];
-      for (let i = 0; i < 5; i += 1) {
-        await page.keyboard.press('Tab');
-        chain.push(await focused());
-      }
-      assert.deepEqual(chain, [ids.ID_PASSCODE, ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT, ids.ID_PASSWORD, ids.ID_PASSCODE]);
-      await page.keyboard.press('Shift+Tab');
-      await page.keyboard.press('Shift+Tab');
-      assert.equal(await focused(), ids.ID_ENCRYPTED_TEXT);
+      assert.deepEqual(await chain('Tab', 5), [ids.ID_PASSCODE, ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT, 'paste', 'outside']);
+      await box(page, ids.ID_ENCRYPTED_TEXT).fill('a block');
+      assert.deepEqual(await chain('Tab', 3), ['copy', 'paste', 'outside']);
     }));
 
   test('Enter and Esc change nothing in the small boxes and start a line in the large ones', () =>
@@ -219,26 +265,31 @@ describe('the two commands', () => {
       assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), armored);
     }));
 
-  test('a wrong PassCode or Password shows the altered message; a stray text is too short', () =>
+  test('a wrong PassCode or Password shows the altered message above the boxes; a stray text is too short', () =>
     withPage(async (page) => {
       await box(page, ids.ID_PLAIN_TEXT).fill('for the right PassCode only');
       await box(page, ids.ID_ENCRYPT_BUTTON).click();
-      for (const [password, passCode, expected] of [
-        [samplePassword, 'HJKN', alteredMessage],
-        [`${samplePassword}!`, samplePassCode, alteredMessage],
-        [samplePassword, samplePassCode, 'for the right PassCode only'],
+      await box(page, ids.ID_PLAIN_TEXT).fill('a draft of the answer');
+      const altered = [['The Encrypted-Text has been altered or Password or PassCode is incorrect and should not be trusted.']];
+      for (const [password, passCode, messages, text] of [
+        [samplePassword, 'HJKN', altered, 'a draft of the answer'],
+        [`${samplePassword}!`, samplePassCode, altered, 'a draft of the answer'],
+        [samplePassword, samplePassCode, [], 'for the right PassCode only'],
       ]) {
         await box(page, ids.ID_PASSWORD).fill(password);
         await box(page, ids.ID_PASSCODE).fill(passCode);
         await box(page, ids.ID_DECRYPT_BUTTON).click();
-        assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), expected);
+        assert.deepEqual(await shownMessages(page), messages);
+        assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), text);
       }
       await box(page, ids.ID_ENCRYPTED_TEXT).fill('hello, this is no block');
       await box(page, ids.ID_DECRYPT_BUTTON).click();
-      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), tooShortMessage);
+      assert.deepEqual(await shownMessages(page), [['The Encrypted-Text is too short.']]);
+      assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'for the right PassCode only');
+      assert.deepEqual(await shownMessages(page), [messageParagraphs(tooShortMessage)]);
     }));
 
-  test('every check message, in the command’s result box only', () =>
+  test('every check message, in the message area, every box as it was', () =>
     withPage(async (page) => {
       const valid = {
         [ids.ID_PLAIN_TEXT]: 'a text',
@@ -246,7 +297,7 @@ describe('the two commands', () => {
         [ids.ID_PASSWORD]: samplePassword,
         [ids.ID_PASSCODE]: samplePassCode,
       };
-      // [button, boxes that differ from the valid ones, expected text in the result box]
+      // [button, boxes that differ from the valid ones, expected message]
       const cases = [
         [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PLAIN_TEXT]: '' }, checkMessage.plain(0)],
         [ids.ID_ENCRYPT_BUTTON, { [ids.ID_PLAIN_TEXT]: 'x'.repeat(10001) }, checkMessage.plain(10001)],
@@ -266,16 +317,17 @@ describe('the two commands', () => {
         const boxes = { ...valid, ...changed };
         for (const [controlId, value] of Object.entries(boxes)) await box(page, controlId).fill(value);
         await box(page, button).click();
+        const what = `${button} with ${JSON.stringify(changed).slice(0, 60)}`;
+        assert.deepEqual(await shownMessages(page), [messageParagraphs(expected)], what);
         const resultId = button === ids.ID_ENCRYPT_BUTTON ? ids.ID_ENCRYPTED_TEXT : ids.ID_PLAIN_TEXT;
-        for (const [controlId, value] of Object.entries(boxes)) {
-          const actual = await valueOf(page, controlId);
-          if (Number(controlId) === resultId) {
-            assert.equal(actual, expected, `${button} with ${JSON.stringify(changed).slice(0, 60)}`);
-          } else {
-            assert.equal(actual, value, `box ${controlId} unchanged`);
-          }
-        }
+        assert.equal(await page.locator('#messages [role="alert"]').getAttribute('data-result-box'), String(resultId), what);
+        assert.deepEqual(await valuesOf(page), boxes, what);
       }
+      // The paragraphs as a reader sees them, for one message.
+      assert.deepEqual(messageParagraphs(checkMessage.password(7)), [
+        'Password contains 7 Characters.',
+        'Password must be between 8 and 22 characters in length.',
+      ]);
     }));
 
   test('the page and the native side open each other’s blocks, byte for byte', () =>
@@ -297,7 +349,8 @@ describe('the two commands', () => {
       async (page) => {
         await box(page, ids.ID_PLAIN_TEXT).fill('a text');
         await box(page, ids.ID_ENCRYPT_BUTTON).click();
-        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), noHandleMessage);
+        assert.deepEqual(await shownMessages(page), [['No Handle from CryptAcsquireContext.']]);
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), '');
       },
       { initScript: () => delete Crypto.prototype.getRandomValues },
     ));
@@ -317,18 +370,25 @@ describe('the two commands', () => {
     }));
 });
 
-test('screenshot for the README', () =>
-  withPage(async (page) => {
-    await box(page, ids.ID_PLAIN_TEXT).fill(
-      'Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.',
-    );
-    await box(page, ids.ID_ENCRYPT_BUTTON).click();
-    await box(page, ids.ID_PLAIN_TEXT).focus();
-    await page.mouse.move(1, 1);
-    mkdirSync(dirname(screenshotPath), { recursive: true });
-    const shot = await page.locator('.window').screenshot({ path: screenshotPath });
-    assert.ok(shot.length > 10000);
-  }, { device: roomy }));
+// The README's pictures of a first use, the sample warning showing, in a desktop
+// browser and on a phone, in both colour schemes.
+for (const [scheme, suffix] of [['light', ''], ['dark', 'dark']]) {
+  test(`screenshots for the README, ${scheme}`, async () => {
+    const phone = { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    for (const [device, variant, whole] of [[roomy, suffix, false], [phone, ['phone', suffix].filter(Boolean).join('-'), true]]) {
+      await withPage(async (page) => {
+        await box(page, ids.ID_PLAIN_TEXT).fill('Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.');
+        await box(page, ids.ID_ENCRYPT_BUTTON).click();
+        await box(page, ids.ID_PLAIN_TEXT).focus();
+        await page.mouse.move(1, 1);
+        mkdirSync(dirname(screenshotPath), { recursive: true });
+        const target = whole ? page : page.locator('.window');
+        const shot = await target.screenshot({ path: screenshotOf(variant) });
+        assert.ok(shot.length > 10000);
+      }, { device: { ...device, colorScheme: scheme } });
+    }
+  });
+}
 
 describe('nothing lost to a mis-press, both commands from the keyboard', () => {
   test('one Undo brings back, byte for byte, what a command replaced', () =>
@@ -338,10 +398,6 @@ describe('nothing lost to a mis-press, both commands from the keyboard', () => {
       const block = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
       // [what, button, lower box before, PassCode, result box, expected result (null: an armored text)]
       const cases = [
-        ['Decrypt’s check message over a typed letter', ids.ID_DECRYPT_BUTTON, '', samplePassCode, ids.ID_PLAIN_TEXT,
-          checkMessage.encrypted(0)],
-        ['a short PassCode’s message over a pasted block', ids.ID_ENCRYPT_BUTTON, 'pasted\nblock', 'HJK',
-          ids.ID_ENCRYPTED_TEXT, checkMessage.passCode(3)],
         ['Decrypt’s text over a typed letter', ids.ID_DECRYPT_BUTTON, block, samplePassCode, ids.ID_PLAIN_TEXT,
           'sealed earlier'],
         ['Encrypt’s armored text over an earlier one', ids.ID_ENCRYPT_BUTTON, block, samplePassCode,
@@ -442,21 +498,32 @@ describe('on a phone and on a laptop screen', () => {
       };
       const zoom = window.visualViewport.scale;
       const controls = {};
+      const parts = {};
       for (const element of document.getElementById('client').children) {
-        controls[element.dataset.controlId] = {
-          ...box(element),
-          fontSize: parseFloat(getComputedStyle(element).fontSize) * zoom,
-        };
+        const measured = { ...box(element), fontSize: parseFloat(getComputedStyle(element).fontSize) * zoom };
+        if (element.dataset.controlId) controls[element.dataset.controlId] = measured;
+        else parts[element.dataset.part] = measured;
       }
+      for (const button of document.querySelectorAll('.tool:not([hidden])')) parts[button.dataset.tool] = box(button);
       const warning = document.getElementById('sample-warning');
+      const warningStyle = getComputedStyle(warning);
       return {
         stacked: document.body.classList.contains('stacked'),
         scrollWidth: document.documentElement.scrollWidth,
         width: document.documentElement.clientWidth,
         height: document.documentElement.clientHeight,
         window: box(document.querySelector('.window')),
-        warning: { ...box(warning), text: warning.textContent, role: warning.getAttribute('role'), live: warning.getAttribute('aria-live') },
+        warning: {
+          ...box(warning),
+          text: warning.textContent,
+          role: warning.getAttribute('role'),
+          live: warning.getAttribute('aria-live'),
+          visible: warningStyle.visibility === 'visible',
+          border: parseFloat(warningStyle.borderTopWidth),
+          icon: getComputedStyle(warning, '::before').content,
+        },
         controls,
+        parts,
       };
     });
 
@@ -465,7 +532,7 @@ describe('on a phone and on a laptop screen', () => {
 
   function assertFits(layout, what) {
     assert.ok(layout.scrollWidth <= layout.width, `${what}: scrolls sideways (${layout.scrollWidth} > ${layout.width})`);
-    for (const [controlId, rect] of Object.entries(layout.controls)) {
+    for (const [controlId, rect] of Object.entries({ ...layout.controls, ...layout.parts })) {
       assert.ok(onScreen(rect, layout), `${what}: control ${controlId} off screen: ${JSON.stringify(rect)}`);
     }
   }
@@ -477,9 +544,8 @@ describe('on a phone and on a laptop screen', () => {
       for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
         assert.ok(layout.controls[control.id].fontSize >= 16, `box ${control.id} at ${layout.controls[control.id].fontSize} px`);
       }
-      for (const controlId of [ids.ID_ENCRYPT_BUTTON, ids.ID_DECRYPT_BUTTON]) {
-        const rect = layout.controls[controlId];
-        assert.ok(rect.height >= 44 && rect.width >= 44, `button ${controlId} is ${rect.width} × ${rect.height}`);
+      for (const rect of [layout.controls[ids.ID_ENCRYPT_BUTTON], layout.controls[ids.ID_DECRYPT_BUTTON], layout.parts.copy, layout.parts.paste]) {
+        assert.ok(rect.height >= 44 && rect.width >= 44, `a button is ${rect.width} × ${rect.height}`);
       }
       // A block's lines wrap at this width: a large box shows a dozen lines at least.
       for (const controlId of [ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT]) {
@@ -503,7 +569,7 @@ describe('on a phone and on a laptop screen', () => {
   ];
 
   for (const [name, device, check] of screens) {
-    test(`at ${name}: readable, every control on screen, nothing sideways; the sample warning comes and goes`, () =>
+    test(`at ${name}: readable, every control on screen, nothing sideways; the sample warning stays while a sample is in use, and nothing moves when it goes`, () =>
       withPage(
         async (page) => {
           const opened = await measure(page);
@@ -514,16 +580,34 @@ describe('on a phone and on a laptop screen', () => {
             [template.sampleCredentialsWarning, 'status', 'polite'],
           );
           assert.ok(opened.warning.height > 0 && onScreen(opened.warning, opened), JSON.stringify(opened.warning));
+          // A warning's look: bordered, with an icon, not only a colour.
+          assert.ok(opened.warning.visible && opened.warning.border >= 1 && opened.warning.icon.includes('\u26a0'), JSON.stringify(opened.warning));
+
+          // Work in the large boxes keeps it.
+          await box(page, ids.ID_PLAIN_TEXT).fill('still the samples');
+          await box(page, ids.ID_ENCRYPT_BUTTON).click();
+          await box(page, ids.ID_PLAIN_TEXT).fill('');
+          await box(page, ids.ID_DECRYPT_BUTTON).click();
+          assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'still the samples');
+          const working = await measure(page);
+          assert.equal(working.warning.text, template.sampleCredentialsWarning);
+          assert.ok(working.warning.visible);
 
           for (const [controlId, other] of [[ids.ID_PASSCODE, 'HJKN'], [ids.ID_PASSWORD, `${samplePassword}!`]]) {
             const sample = controlId === ids.ID_PASSCODE ? samplePassCode : samplePassword;
             await box(page, controlId).fill(other);
             const changed = await measure(page);
-            assert.deepEqual([changed.warning.text, changed.warning.height], ['', 0], `${controlId} changed`);
+            assert.deepEqual([changed.warning.text, changed.warning.visible], ['', false], `${controlId} changed`);
+            assert.deepEqual(
+              [changed.warning.height, changed.controls[ids.ID_PASSWORD].top, changed.controls[ids.ID_ENCRYPTED_TEXT].bottom],
+              [working.warning.height, working.controls[ids.ID_PASSWORD].top, working.controls[ids.ID_ENCRYPTED_TEXT].bottom],
+              `${controlId} changed: nothing moves`,
+            );
             assertFits(changed, `${controlId} changed`);
             check(changed);
             await box(page, controlId).fill(sample);
-            assert.equal((await measure(page)).warning.text, template.sampleCredentialsWarning, `${controlId} back`);
+            const back = await measure(page);
+            assert.deepEqual([back.warning.text, back.warning.visible], [template.sampleCredentialsWarning, true], `${controlId} back`);
           }
         },
         { device },
@@ -542,12 +626,6 @@ describe('on a phone and on a laptop screen', () => {
         await box(page, ids.ID_DECRYPT_BUTTON).tap();
         assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Sent from a phone.');
 
-        mkdirSync(dirname(phoneScreenshotPath), { recursive: true });
-        await box(page, ids.ID_PLAIN_TEXT).fill('Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.');
-        await box(page, ids.ID_ENCRYPT_BUTTON).tap();
-        await box(page, ids.ID_PLAIN_TEXT).focus();
-        const shot = await page.screenshot({ path: phoneScreenshotPath });
-        assert.ok(shot.length > 10000);
       },
       { device: phone },
     ));
@@ -650,5 +728,192 @@ describe('what the boxes leave behind', () => {
         assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), ['']);
       },
       { initScript: fakeClipboard, beforeLoad: (page) => page.clock.install() },
+    ));
+});
+
+// A first use, as the page must carry it on a phone and on a laptop, in either colour
+// scheme: nothing typed is lost to the sample or to a message, and the keys and the
+// counts work as the page says.
+describe('first use, on a phone and on a laptop, light and dark', () => {
+  const configurations = [
+    ['360 × 740 touch', { viewport: { width: 360, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+    ['1366 × 768', { viewport: { width: 1366, height: 768 } }],
+  ];
+  const countText = (page, name) => part(page, name).textContent();
+  for (const [where, device] of configurations) {
+    for (const scheme of ['light', 'dark']) {
+      test(`${where}, ${scheme}`, () =>
+        withPage(async (page) => {
+          assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), scheme === 'dark');
+          const warning = page.locator('#sample-warning');
+          assert.equal(await warning.textContent(), template.sampleCredentialsWarning);
+          const slot = await page.locator('.warning-slot').boundingBox();
+          // Typing at once replaces the sample Password; the warning goes, its place stays.
+          await page.keyboard.type('correct horse battery');
+          assert.equal(await valueOf(page, ids.ID_PASSWORD), 'correct horse battery');
+          assert.equal(await warning.textContent(), '');
+          assert.deepEqual(await page.locator('.warning-slot').boundingBox(), slot);
+          assert.equal(await countText(page, 'password-count'), '21 of 8–22 characters');
+          // Its count is read out once typing pauses: the count, not the Password.
+          await page.waitForFunction(() => document.getElementById('count-announcement').textContent !== '');
+          assert.equal(await page.locator('#count-announcement').textContent(), 'Password: 21 characters, 8 to 22 allowed.');
+          await page.keyboard.type('!!');
+          assert.equal(await countText(page, 'password-count'), '23 of 8–22 characters');
+          assert.ok(await part(page, 'password-count').evaluate((element) => element.classList.contains('outside')));
+          await page.keyboard.press('Backspace');
+          await page.keyboard.press('Backspace');
+          // The counts follow the typing; the PassCode's says when it is too long. Tab
+          // selects the sample PassCode, as it does in a dialog.
+          await page.keyboard.press('Tab');
+          await page.keyboard.type('Q9#z');
+          assert.equal(await countText(page, 'passcode-count'), '4 of 4 characters');
+          await page.keyboard.type('x');
+          assert.equal(await countText(page, 'passcode-count'), '5 of 4 characters');
+          await page.keyboard.press('Backspace');
+          await box(page, ids.ID_PLAIN_TEXT).focus();
+          await page.keyboard.type('Grüße');
+          await page.keyboard.press('Enter');
+          assert.equal(await countText(page, 'plain-count'), '9 of 10000 bytes');
+          // The count of the box being typed in is read out once typing pauses, never its text.
+          await page.waitForFunction(() => document.getElementById('count-announcement').textContent !== '');
+          assert.equal(await page.locator('#count-announcement').textContent(), 'Text-to-Encrypt: 9 of 10000 bytes.');
+
+          // Alt+E seals, Alt+D opens, from whichever box has the focus.
+          await page.keyboard.press('Alt+E');
+          const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+          assert.ok(armored.startsWith(`${ruleLine}\n`), armored);
+          await box(page, ids.ID_PLAIN_TEXT).fill('');
+          await box(page, ids.ID_PASSWORD).focus();
+          await page.keyboard.press('Alt+D');
+          assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Grüße\n');
+          assert.equal(await countText(page, 'plain-count'), '9 of 10000 bytes');
+
+          // A failed Decrypt keeps both boxes and shows its message in the area.
+          await box(page, ids.ID_PLAIN_TEXT).fill('a draft');
+          await box(page, ids.ID_PASSCODE).fill('Q9#Y');
+          const before = await valuesOf(page);
+          await page.keyboard.press('Alt+D');
+          assert.deepEqual(await valuesOf(page), before);
+          assert.deepEqual(await shownMessages(page), [
+            ['The Encrypted-Text has been altered or Password or PassCode is incorrect and should not be trusted.'],
+          ]);
+          const area = await page.locator('#messages').boundingBox();
+          const lower = await box(page, ids.ID_PLAIN_TEXT).boundingBox();
+          assert.ok(area.y + area.height <= lower.y, 'the message stands above the boxes');
+          assert.ok(area.x >= 0 && area.x + area.width <= device.viewport.width, 'the message fits the screen');
+          // An edit clears it.
+          await box(page, ids.ID_PASSCODE).fill('Q9#z');
+          assert.deepEqual(await shownMessages(page), []);
+
+          // A failed Encrypt keeps both boxes too; the next command clears its message.
+          await box(page, ids.ID_PLAIN_TEXT).fill('x'.repeat(10001));
+          assert.equal(await countText(page, 'plain-count'), '10001 of 10000 bytes');
+          await box(page, ids.ID_PASSWORD).fill('x'.repeat(100));
+          for (const name of ['plain-count', 'password-count']) {
+            const clipped = await part(page, name).evaluate((element) => element.scrollWidth > element.clientWidth);
+            assert.equal(clipped, false, `${name} shows whole`);
+          }
+          await box(page, ids.ID_PASSWORD).fill('correct horse battery');
+          const full = await valuesOf(page);
+          await box(page, ids.ID_ENCRYPT_BUTTON).click();
+          assert.deepEqual(await valuesOf(page), full);
+          assert.deepEqual(await shownMessages(page), [messageParagraphs(checkMessage.plain(10001))]);
+          await box(page, ids.ID_DECRYPT_BUTTON).click();
+          assert.deepEqual(await shownMessages(page), []);
+          assert.equal(await valueOf(page, ids.ID_PLAIN_TEXT), 'Grüße\n');
+        }, { device: { ...device, colorScheme: scheme } }));
+    }
+  }
+
+  test('the samples: the warning stays while both are in use, and Alt+E seals with them', () =>
+    withPage(async (page) => {
+      const warning = page.locator('#sample-warning');
+      await box(page, ids.ID_PLAIN_TEXT).fill('sealed with the samples');
+      await page.keyboard.press('Alt+E');
+      assert.ok((await valueOf(page, ids.ID_ENCRYPTED_TEXT)).startsWith(ruleLine));
+      assert.equal(await warning.textContent(), template.sampleCredentialsWarning);
+      assert.ok(await warning.isVisible());
+    }));
+
+  test('a forced palette keeps the borders and icons of the warning and of a message', () =>
+    withPage(async (page) => {
+      await page.emulateMedia({ forcedColors: 'active' });
+      await box(page, ids.ID_PASSCODE).fill('abc');
+      await box(page, ids.ID_DECRYPT_BUTTON).click();
+      const looks = await page.evaluate(() =>
+        ['#sample-warning', '#messages .message', '[data-control-id="4002"]', '[data-control-id="4001"]'].map((selector) => {
+          const element = document.querySelector(selector);
+          const style = getComputedStyle(element);
+          return { selector, border: parseFloat(style.borderTopWidth), icon: getComputedStyle(element, '::before').content };
+        }),
+      );
+      for (const look of looks) assert.ok(look.border >= 1, JSON.stringify(look));
+      assert.ok(looks[1].icon.includes('\u2716'), looks[1].icon);
+    }));
+});
+
+describe('Copy and Paste beside the Encrypted-Text box', () => {
+  // A clipboard that the page may read and write, as one whose reading the user allowed.
+  const fakeClipboard = () => {
+    const state = { held: 'a block from a mail', writes: [] };
+    window.fakeClipboard = state;
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: {
+        readText: async () => state.held,
+        writeText: async (text) => {
+          state.writes.push(text);
+          state.held = text;
+        },
+      },
+    });
+  };
+
+  test('Copy puts the whole block on the clipboard, where it stays; Paste replaces the lower box, and Undo brings it back', () =>
+    withPage(
+      async (page) => {
+        const copy = part(page, 'tools').locator('[data-tool="copy"]');
+        const paste = part(page, 'tools').locator('[data-tool="paste"]');
+        assert.equal(await copy.isDisabled(), true, 'nothing to copy yet');
+        await box(page, ids.ID_ENCRYPTED_TEXT).fill('typed before');
+        await paste.click();
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'a block from a mail');
+        await box(page, ids.ID_ENCRYPTED_TEXT).focus();
+        await page.keyboard.press('Control+z');
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'typed before');
+
+        await box(page, ids.ID_PLAIN_TEXT).fill('copied as a block');
+        await box(page, ids.ID_ENCRYPT_BUTTON).click();
+        const armored = await valueOf(page, ids.ID_ENCRYPTED_TEXT);
+        await copy.click();
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), [armored]);
+        await page.waitForFunction(() => document.getElementById('announcement').textContent === 'Encrypted-Text copied.');
+        assert.ok(await copy.evaluate((element) => element.classList.contains('done')), 'a tick shows the copy');
+        assert.equal(await page.getByRole('button', { name: 'Copy', exact: true }).count(), 1, 'the name stays Copy');
+        await page.clock.runFor(31000);
+        assert.equal(await page.evaluate(() => window.fakeClipboard.held), armored);
+        assert.deepEqual(await page.evaluate(() => window.fakeClipboard.writes), [armored]);
+      },
+      { initScript: fakeClipboard, beforeLoad: (page) => page.clock.install() },
+    ));
+
+  test('a clipboard the page may not read leaves the box and says so in the message area', () =>
+    withPage(
+      async (page) => {
+        await box(page, ids.ID_ENCRYPTED_TEXT).fill('kept');
+        await part(page, 'tools').locator('[data-tool="paste"]').click();
+        await page.waitForFunction(() => document.querySelector('#messages [role="alert"]'));
+        assert.deepEqual(await shownMessages(page), [
+          ['The browser did not let the page read the clipboard: paste with Ctrl+V or the box’s menu.'],
+        ]);
+        assert.equal(await valueOf(page, ids.ID_ENCRYPTED_TEXT), 'kept');
+      },
+      {
+        initScript: () =>
+          Object.defineProperty(navigator, 'clipboard', {
+            configurable: true,
+            value: { readText: () => Promise.reject(new Error('denied')), writeText: () => Promise.reject(new Error('denied')) },
+          }),
+      },
     ));
 });

@@ -28,10 +28,11 @@ export function pageWasm() {
 }
 
 // Boxes as the page holds them: strings with LF line breaks, starting with the
-// template's texts.
+// template's texts; the messages the commands show beside them, in order.
 export class MemoryBoxes {
   constructor() {
     this.values = new Map(template.controls.map((control) => [control.id, control.text]));
+    this.messages = [];
   }
   getText(controlId) {
     return this.values.get(controlId);
@@ -39,7 +40,22 @@ export class MemoryBoxes {
   setText(controlId, value) {
     this.values.set(controlId, value);
   }
+  showMessage(resultBoxId, message) {
+    this.messages.push({ box: resultBoxId, text: message });
+  }
+  // The messages shown since the last call.
+  takeMessages() {
+    return this.messages.splice(0);
+  }
 }
+
+// A message as the page's message area shows it: each paragraph (the parts between
+// blank lines) on one line, without the tabs and line breaks of a box.
+export const messageParagraphs = (text) =>
+  text
+    .split(/\n\s*\n/)
+    .map((part) => part.replace(/\s+/g, ' ').trim())
+    .filter((part) => part !== '');
 
 // The Web Crypto object of the Node at hand, where the page has window.crypto: a
 // global from Node 19 on, only the crypto module's webcrypto in Node 18.

@@ -468,7 +468,15 @@ void List(const Reader& reader, ArmorBlockList* list) {
       case Kind::Dash: {
         std::uint32_t runEnd = at + 1;
         const std::uint32_t dashes = reader.DashRun(at, &runEnd);
-        if (dashes >= ArmorRuleLineDashes && lastSeen == Kind::Period && periodStretchLetters > 0 &&
+        // A rule line right behind a period closes that block: it starts no cut-short one.
+        ArmorBlockPlace walked{};
+        const bool opens = dashes >= ArmorShortRuleLineDashes &&
+                           WalkFromRuleLine(reader, at, runEnd, dashes, lastSeen == Kind::Period, &walked);
+        // A rule line that opens a whole block is no closing line of the stretch before
+        // it: that is a sentence ending above the block.
+        const bool opensWhole =
+            opens && (walked.shape == ArmorBlockShape::Whole || walked.shape == ArmorBlockShape::Interrupted);
+        if (dashes >= ArmorRuleLineDashes && lastSeen == Kind::Period && periodStretchLetters > 0 && !opensWhole &&
             !lister.EndsAt(periodAt)) {
           ArmorBlockPlace place = {periodStretchStart, periodAt, runEnd, {}, 0, periodStretchLetters, 0,
                                    ArmorBlockShape::WithoutOpening};
@@ -477,10 +485,7 @@ void List(const Reader& reader, ArmorBlockList* list) {
           SetBodyStarts(&place, periodStretchStart, periodLines);
           lister.Add(place);
         }
-        ArmorBlockPlace walked{};
-        // A rule line right behind a period closes that block: it starts no cut-short one.
-        if (dashes >= ArmorShortRuleLineDashes &&
-            WalkFromRuleLine(reader, at, runEnd, dashes, lastSeen == Kind::Period, &walked)) {
+        if (opens) {
           lister.Add(walked);
         }
         lastSeen = Kind::Dash;

@@ -24,6 +24,7 @@
 #include "platform/qt/main_window.h"
 #include "tests/gui/layout_checks.h"
 #include "tests/gui/typing.h"
+#include "tests/support/conversations.h"
 #include "tests/support/damaged_pastes.h"
 
 using tessarine::ControlObjectName;
@@ -446,6 +447,44 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(decrypt_, Qt::LeftButton);
       QVERIFY2(plain_->toPlainText() == text, damaged.what.c_str());
     }
+  }
+
+  // A few conversations, sealed and opened by the window itself: the reply opens,
+  // in a 36 KB thread too, and a chat log of two blocks opens neither.
+  void aConversationOpensTheReplyNeverAnotherBlock() {
+    const QString samplePassword = password_->text();
+    const QString samplePassCode = passCode_->text();
+    const auto seal = [&](const std::string& text, const std::string& password, const std::string& passCode) {
+      password_->setText(QString::fromStdString(password));
+      passCode_->setText(QString::fromStdString(passCode));
+      plain_->setPlainText(QString::fromStdString(text));
+      QTest::mouseClick(encrypt_, Qt::LeftButton);
+      password_->setText(samplePassword);
+      passCode_->setText(samplePassCode);
+      return encrypted_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+    };
+    const std::vector<tessarine::test::Conversation> conversations = tessarine::test::Conversations(seal);
+    int tried = 0;
+    for (const tessarine::test::Conversation& c : conversations) {
+      const bool severalOrOpens = c.outcome == tessarine::test::ConversationOutcome::Opens ||
+                                  c.outcome == tessarine::test::ConversationOutcome::SeveralBlocks;
+      if (!severalOrOpens || c.others.empty()) continue;
+      const std::string thread = std::string(36000, 'x') + "\r\n" + c.paste;
+      for (const std::string& paste : c.readStrictly ? std::vector{c.paste} : std::vector{c.paste, thread}) {
+        ++tried;
+        encrypted_->setPlainText(QString::fromStdString(tessarine::test::WithLineBreaks(paste, "\n")));
+        plain_->setPlainText(QStringLiteral("a draft"));
+        QTest::mouseClick(decrypt_, Qt::LeftButton);
+        const std::string shown = plain_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
+        if (c.outcome == tessarine::test::ConversationOutcome::Opens) {
+          QVERIFY2(shown == c.opens, (c.what + (paste == c.paste ? "" : ", in a long thread") + ": " + shown).c_str());
+        }
+        for (const std::string& other : c.others) {
+          QVERIFY2(shown != other, c.what.c_str());
+        }
+      }
+    }
+    QVERIFY(tried >= 10);
   }
 
   // The program's own loop: closing the window, whatever its boxes hold, ends it

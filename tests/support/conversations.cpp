@@ -129,7 +129,7 @@ std::vector<Conversation> Conversations(const Sealer& seal) {
        wrote + Quoted(a, "> ") + "\r\n" + WithoutLines(b, Lines(b).size() - 1, 1) + "-- \r\nBob\r\n", O::Opens, reply,
        {earlier}},
       {"a block that lost its closing lines, a line of text, then another block: the first, as read strictly",
-       WithoutLines(a, Lines(a).size() - 2, 2) + "Sent from my phone\r\n" + b, O::Opens, earlier, {reply}},
+       WithoutLines(a, Lines(a).size() - 2, 2) + "Sent from my phone\r\n" + b, O::Opens, earlier, {reply}, true},
   };
 }
 

@@ -17,6 +17,9 @@ struct Conversation {
   ConversationOutcome outcome;
   std::string opens;                // the text shown, for Opens
   std::vector<std::string> others;  // texts of the other blocks, never shown
+  // Opens as it does only because the paste starts with that block: not so behind
+  // other text, nor with --block.
+  bool readStrictly = false;
 };
 
 // Seals a text under a Password and a PassCode into an armored text with CR LF lines.

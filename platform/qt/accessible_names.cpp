@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 
+#include "platform/qt/length_counts.h"
+#include "platform/qt/message_area.h"
 #include "resources/accessible_names.h"
 
 namespace tessarine {
@@ -51,9 +53,17 @@ QAccessibleInterface* TessarineAccessible(const QString&, QObject* object) {
   if (widget->objectName() == QLatin1String(MainDialogObjectName)) {
     return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Dialog) : nullptr;
   }
-  // A screen reader reads a notification out as it appears.
+  // A screen reader reads a notification out as it appears, and an alert at once.
   if (widget->objectName() == QLatin1String(SampleWarningObjectName)) {
     return new QAccessibleWidget(widget, QAccessible::Notification);
+  }
+  if (widget->objectName() == QLatin1String(MessageAreaObjectName)) {
+    return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+  }
+  // A credential's count line is read as a label that names the limit.
+  if (widget->objectName() == QLatin1String(PasswordCountObjectName) ||
+      widget->objectName() == QLatin1String(PassCodeCountObjectName)) {
+    return new QAccessibleWidget(widget, QAccessible::StaticText);
   }
   return nullptr;
 }

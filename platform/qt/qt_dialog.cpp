@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "platform/qt/message_area.h"
 #include "platform/qt/text_crossing.h"
 #include "platform/qt/undoable_text.h"
 
@@ -90,6 +91,14 @@ void QtDialog::ReplaceText(int controlId, const char* text) {
   QString shown = DecodeDialogText(text);
   SetRawText(control, shown);
   WipeString(shown);
+}
+
+void QtDialog::ShowMessage(int resultBoxId, const char* message) {
+  if (messageArea_ == nullptr) {
+    DialogInterface::ShowMessage(resultBoxId, message);
+    return;
+  }
+  messageArea_->ShowCommandMessage(message);
 }
 
 }  // namespace tessarine

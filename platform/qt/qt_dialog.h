@@ -11,6 +11,8 @@
 
 namespace tessarine {
 
+class MessageArea;
+
 class QtDialog : public DialogInterface {
  public:
   // The control answers to controlId from now on (a QLineEdit, QPlainTextEdit,
@@ -22,9 +24,15 @@ class QtDialog : public DialogInterface {
   std::uint32_t TextLength(int controlId) override;
   std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override;
   void ReplaceText(int controlId, const char* text) override;
+  // In the message area, once there is one; the result box keeps its text.
+  void ShowMessage(int resultBoxId, const char* message) override;
+
+  // The area that shows the commands' messages from now on (owned by its parent).
+  void SetMessageArea(MessageArea* area) { messageArea_ = area; }
 
  private:
   std::map<int, QWidget*> controls_;
+  MessageArea* messageArea_ = nullptr;
 };
 
 }  // namespace tessarine

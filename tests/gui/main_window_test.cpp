@@ -99,8 +99,9 @@ class MainWindowTest : public QObject {
       QVERIFY(!button->isDefault());
       QVERIFY(!button->autoDefault());
     }
-    QCOMPARE(encrypt_->text(), QStringLiteral("Encrypt"));
-    QCOMPARE(decrypt_->text(), QStringLiteral("Decrypt"));
+    // The template's texts, each with its access key.
+    QCOMPARE(encrypt_->text(), QStringLiteral("&Encrypt"));
+    QCOMPARE(decrypt_->text(), QStringLiteral("&Decrypt"));
     QCOMPARE(Find<QLabel>(ID_PASSWORD_LABEL)->text(), QStringLiteral("Password:"));
     QCOMPARE(Find<QLabel>(ID_PASSCODE_LABEL)->text(), QStringLiteral("PassCode:"));
   }

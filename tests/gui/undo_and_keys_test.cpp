@@ -62,13 +62,8 @@ class UndoAndKeysTest : public QObject {
     QTest::addColumn<QString>("resultStart");
     QTest::addColumn<UndoBy>("undoBy");
     // The upper box holds a typed text in every case; for Decrypt with a block the
-    // block is made from "sealed earlier" first.
-    QTest::newRow("Decrypt's check message over the typed text")
-        << ID_DECRYPT_BUTTON << QStringLiteral("HJKM") << QString() << ID_PLAIN_TEXT
-        << QStringLiteral("\u2029\tEncrypted-Text contains 0 Characters.") << UndoBy::CtrlZ;
-    QTest::newRow("a short PassCode's message over the pasted block")
-        << ID_ENCRYPT_BUTTON << QStringLiteral("HJK") << QStringLiteral("pasted\u2029block") << ID_ENCRYPTED_TEXT
-        << QStringLiteral("\u2029\tPassCode contains 3 Characters.") << UndoBy::ContextMenu;
+    // block is made from "sealed earlier" first. (A command's message replaces no box:
+    // tests/gui/first_use_test.cpp.)
     QTest::newRow("Decrypt's text over the typed text")
         << ID_DECRYPT_BUTTON << QStringLiteral("HJKM") << QStringLiteral("block") << ID_PLAIN_TEXT
         << QStringLiteral("sealed earlier") << UndoBy::CtrlZ;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 
+#include "platform/qt/credential_box.h"
 #include "platform/qt/length_counts.h"
 #include "platform/qt/message_area.h"
 #include "resources/accessible_names.h"
@@ -23,7 +24,7 @@ namespace {
 // text.
 class CredentialBoxAccessible : public QAccessibleWidget {
  public:
-  explicit CredentialBoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  explicit CredentialBoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
@@ -33,9 +34,13 @@ class CredentialBoxAccessible : public QAccessibleWidget {
   }
 };
 
+// Every masked box: the window's own credential boxes, and any line edit that masks
+// its text. The interface is made once per widget and kept, so the echo mode is what
+// is known of a line edit from its first event on.
 bool IsCredentialBox(QObject* object) {
-  const auto* box = qobject_cast<QLineEdit*>(object);
-  return box != nullptr && box->echoMode() != QLineEdit::Normal;
+  if (dynamic_cast<CredentialBox*>(object) != nullptr) return true;
+  const auto* line = qobject_cast<QLineEdit*>(object);
+  return line != nullptr && line->echoMode() != QLineEdit::Normal;
 }
 
 QAccessibleInterface* TessarineAccessible(const QString&, QObject* object) {
@@ -43,10 +48,8 @@ QAccessibleInterface* TessarineAccessible(const QString&, QObject* object) {
     return nullptr;
   }
   auto* widget = static_cast<QWidget*>(object);
-  // Every masked box, whatever its name: the interface is made once per widget and
-  // kept, so the echo mode is what is known of a box from its first event on.
   if (IsCredentialBox(object)) {
-    return new CredentialBoxAccessible(static_cast<QLineEdit*>(widget));
+    return new CredentialBoxAccessible(widget);
   }
   // A plain top-level widget would reach screen readers as a mere client area; the
   // main window is the dialog it stands for, as on Windows and in the page.

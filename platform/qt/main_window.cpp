@@ -14,6 +14,7 @@
 #include "platform/qt/command_keys.h"
 #include "platform/qt/credential_box.h"
 #include "platform/qt/sample_warning.h"
+#include "platform/qt/undoable_text.h"
 #include "platform/qt/window_layout.h"
 
 namespace tessarine {
@@ -105,8 +106,7 @@ MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidg
   LayOutMainWindow(this, dialog_, lines);
   FollowPaletteInBoxBorders(dialog_, palette());
   for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
-    connect(static_cast<QLineEdit*>(dialog_.Control(box)), &QLineEdit::textChanged, this,
-            [this, box] { BoxEdited(box); });
+    static_cast<CredentialBox*>(dialog_.Control(box))->SetOnEdited([this, box] { BoxEdited(box); });
   }
   for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
     connect(static_cast<QPlainTextEdit*>(dialog_.Control(box)), &QPlainTextEdit::textChanged, this,
@@ -124,8 +124,8 @@ MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidg
   // with the sample selected, so that typing replaces it.
   if (SendDialogMessage(DialogMessageInitDialog, 0) && firstTabStop != nullptr) {
     firstTabStop->setFocus(Qt::OtherFocusReason);
-    if (auto* box = qobject_cast<QLineEdit*>(firstTabStop)) {
-      box->selectAll();
+    if (auto* box = dynamic_cast<CredentialBox*>(firstTabStop)) {
+      box->SelectAll();
     }
   }
 }
@@ -224,6 +224,7 @@ bool MainWindow::SendDialogMessage(std::uint32_t message, std::uintptr_t wParam)
 void MainWindow::closeEvent(QCloseEvent* event) {
   SendDialogMessage(DialogMessageClose, 0);
   if (closer_.Ended()) {
+    LetGoOfSecrets();
     event->accept();
   } else {
     event->ignore();
@@ -251,6 +252,21 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     default:
       QWidget::keyPressEvent(event);
       break;
+  }
+}
+
+MainWindow::~MainWindow() { LetGoOfSecrets(); }
+
+void MainWindow::LetGoOfSecrets() {
+  for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
+    if (auto* credential = dynamic_cast<CredentialBox*>(dialog_.Control(box))) {
+      credential->Clear();
+    }
+  }
+  for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+    if (auto* text = qobject_cast<QPlainTextEdit*>(dialog_.Control(box))) {
+      ClearBoxAndHistory(text);
+    }
   }
 }
 

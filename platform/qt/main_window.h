@@ -38,6 +38,10 @@ class MainWindow : public QWidget {
   // and sends it WM_INITDIALOG; the dialog ends by ending loop. secretMemory is how
   // the locked arena stands: a refused lock is said in the message area.
   explicit MainWindow(QEventLoop& loop, SecretMemoryState secretMemory = StartHeapArena());
+  // Lets go of the secrets as closing does.
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
 
   // MainDialogProc's answer to a message.
   bool SendDialogMessage(std::uint32_t message, std::uintptr_t wParam);
@@ -59,6 +63,9 @@ class MainWindow : public QWidget {
   void UpdateSampleWarning();
   // A box was edited (by the user, not by a command's result).
   void BoxEdited(int controlId);
+  // As the window closes: the credential boxes wiped, the large boxes emptied with
+  // their undo history (platform/qt/undoable_text.h).
+  void LetGoOfSecrets();
 
   QtDialog dialog_;
   EventLoopCloser closer_;

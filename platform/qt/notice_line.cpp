@@ -33,6 +33,13 @@ constexpr int Padding = 4;
 
 bool IsDarkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
+QColor BoxBorderColour(const QPalette& palette) {
+  const QColor text = palette.color(QPalette::WindowText);
+  const QColor ground = palette.color(QPalette::Window);
+  const auto mix = [](int a, int b) { return (a * 11 + b * 9) / 20; };
+  return {mix(text.red(), ground.red()), mix(text.green(), ground.green()), mix(text.blue(), ground.blue())};
+}
+
 NoticeLine::NoticeLine(QWidget* parent, NoticeKind kind) : QLabel(parent), kind_(kind) {
   setTextFormat(Qt::PlainText);
   setWordWrap(true);

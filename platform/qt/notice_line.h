@@ -28,4 +28,9 @@ class NoticeLine : public QLabel {
 // True when the palette's window colour is a dark one: text is light on it.
 bool IsDarkPalette(const QPalette& palette);
 
+// The border the window draws round its boxes under a dark palette, where the
+// style's frames nearly vanish: a mix of the palette's text and window colours,
+// 3:1 against the window at least.
+QColor BoxBorderColour(const QPalette& palette);
+
 }  // namespace tessarine

@@ -15,7 +15,7 @@ class MessageArea;
 
 class QtDialog : public DialogInterface {
  public:
-  // The control answers to controlId from now on (a QLineEdit, QPlainTextEdit,
+  // The control answers to controlId from now on (a CredentialBox, QPlainTextEdit,
   // QAbstractButton or QLabel; it stays owned by its parent).
   void AddControl(int controlId, QWidget* control);
   // Null when there is no control with that identifier, as GetDlgItem gives.

@@ -105,18 +105,14 @@ void LayOutMainWindow(QWidget* window, const QtDialog& dialog, const WindowLines
 }
 
 void FollowPaletteInBoxBorders(const QtDialog& dialog, const QPalette& palette) {
+  // The credential boxes draw their own border.
   QString sheet;
   if (IsDarkPalette(palette)) {
-    const QColor text = palette.color(QPalette::WindowText);
-    const QColor ground = palette.color(QPalette::Window);
-    const auto mix = [](int a, int b) { return (a * 11 + b * 9) / 20; };
-    const QColor border(mix(text.red(), ground.red()), mix(text.green(), ground.green()),
-                        mix(text.blue(), ground.blue()));
-    sheet = QStringLiteral("QPlainTextEdit, QLineEdit { border: 1px solid %1; border-radius: 2px; }"
-                           "QPlainTextEdit:focus, QLineEdit:focus { border-color: palette(highlight); }")
-                .arg(border.name());
+    sheet = QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 2px; }"
+                           "QPlainTextEdit:focus { border-color: palette(highlight); }")
+                .arg(BoxBorderColour(palette).name());
   }
-  for (const int box : {ID_PASSWORD, ID_PASSCODE, ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+  for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
     QWidget* control = dialog.Control(box);
     if (control->styleSheet() != sheet) control->setStyleSheet(sheet);
   }

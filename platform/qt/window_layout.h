@@ -35,9 +35,9 @@ struct WindowLines {
 void LayOutMainWindow(QWidget* window, const QtDialog& dialog, const WindowLines& lines);
 
 // Under a dark palette, where the style draws the boxes' frames in a shade close to
-// the window's, the four boxes get a border of their own, a mix of the palette's
-// text and window colours (3:1 against the window at least), and the highlight colour
-// while they have the focus; under a light palette the style's own frames stay.
+// the window's, the large boxes get a border of their own (BoxBorderColour), in the
+// highlight colour while they have the focus, as the credential boxes draw theirs;
+// under a light palette the style's own frames stay.
 void FollowPaletteInBoxBorders(const QtDialog& dialog, const QPalette& palette);
 
 // The size the laid-out window opens at: wide enough to show a line of the armored

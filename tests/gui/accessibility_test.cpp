@@ -4,9 +4,9 @@
 // large boxes), with its role and name; each label tied to its box; the Password and PassCode
 // boxes marked as password boxes that give nothing of their text away.
 #include <QAccessible>
-#include <QLineEdit>
 #include <QTest>
 
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "resources/dialog_template.h"
 
@@ -108,7 +108,7 @@ class AccessibilityTest : public QObject {
       QVERIFY(boxInterface->state().passwordEdit);
       QVERIFY(boxInterface->state().editable);
       QVERIFY(boxInterface->state().focusable);
-      QVERIFY(window_->findChild<QLineEdit*>(ControlObjectName(box))->text().size() >= 4);
+      QVERIFY(window_->findChild<tessarine::CredentialBox*>(ControlObjectName(box))->Length() >= 4);
       QCOMPARE(boxInterface->textInterface(), nullptr);
       QCOMPARE(boxInterface->editableTextInterface(), nullptr);
       QCOMPARE(boxInterface->valueInterface(), nullptr);
@@ -124,7 +124,7 @@ class AccessibilityTest : public QObject {
   // the sample credentials are in use.
   void thePasswordBoxDescribesTheSampleWarning() {
     QCOMPARE(Interface(ID_PASSWORD)->text(QAccessible::Description), QString::fromLatin1(Warning));
-    window_->findChild<QLineEdit*>(ControlObjectName(ID_PASSCODE))->setText(QStringLiteral("MINE"));
+    window_->findChild<tessarine::CredentialBox*>(ControlObjectName(ID_PASSCODE))->Replace(QStringLiteral("MINE"));
     QCOMPARE(Interface(ID_PASSWORD)->text(QAccessible::Description), QString());
   }
 

@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPainter>
@@ -21,6 +20,7 @@
 #include <utility>
 
 #include "armor/radix64_alphabet.h"
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/layout_checks.h"
 #include "tests/gui/typing.h"
@@ -44,8 +44,8 @@ std::map<int, QString> Snapshot(MainWindow& window) {
     QWidget* control = window.findChild<QWidget*>(ControlObjectName(id));
     if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
       texts[id] = box->document()->toRawText();
-    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-      texts[id] = line->text();
+    } else if (auto* line = dynamic_cast<tessarine::CredentialBox*>(control)) {
+      texts[id] = line->Characters().toString();
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
       texts[id] = button->text();
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -76,8 +76,8 @@ class MainWindowTest : public QObject {
     window_ = new MainWindow(loop_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    password_ = Find<QLineEdit>(ID_PASSWORD);
-    passCode_ = Find<QLineEdit>(ID_PASSCODE);
+    password_ = Find<tessarine::CredentialBox>(ID_PASSWORD);
+    passCode_ = Find<tessarine::CredentialBox>(ID_PASSCODE);
     plain_ = Find<QPlainTextEdit>(ID_PLAIN_TEXT);
     encrypted_ = Find<QPlainTextEdit>(ID_ENCRYPTED_TEXT);
     encrypt_ = Find<QPushButton>(ID_ENCRYPT_BUTTON);
@@ -218,8 +218,8 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(window_->size(), window_->minimumSize());
     QVERIFY(window_->minimumSize().width() > 1 && window_->minimumSize().height() > 1);
     QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
-    password_->setText(QString(22, QLatin1Char('p')));
-    for (QLineEdit* box : {password_, passCode_}) {
+    password_->Replace(QString(22, QLatin1Char('p')));
+    for (tessarine::CredentialBox* box : {password_, passCode_}) {
       QVERIFY2(tessarine::test::ShowsEveryMask(box), qPrintable(box->objectName()));
     }
 
@@ -258,8 +258,8 @@ class MainWindowTest : public QObject {
         QStringLiteral("The sample Password and PassCode are in use: anyone with Tessarine can open this block.");
     QCOMPARE(warning->text(), text);
     QVERIFY(warning->isVisible());
-    password_->setText(password);
-    passCode_->setText(passCode);
+    password_->Replace(password);
+    passCode_->Replace(passCode);
     QCOMPARE(warning->isVisible(), shown);
     QCOMPARE(password_->accessibleDescription(), shown ? text : QString());
     QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
@@ -392,11 +392,11 @@ class MainWindowTest : public QObject {
     QFile armored(QStringLiteral(TESSARINE_VECTORS_DIR "/format/earlier-sealers/") + file);
     QVERIFY(armored.open(QIODevice::ReadOnly));
     encrypted_->setPlainText(QString::fromUtf8(armored.readAll()));
-    password_->clear();
+    password_->Clear();
     tessarine::test::TypeText(password_, password);
-    passCode_->clear();
+    passCode_->Clear();
     tessarine::test::TypeText(passCode_, passCode);
-    QCOMPARE(password_->text(), password);
+    QCOMPARE(password_->Characters().toString(), password);
     QTest::mouseClick(decrypt_, Qt::LeftButton);
     QCOMPARE(plain_->document()->toRawText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln"));
   }
@@ -406,7 +406,7 @@ class MainWindowTest : public QObject {
   void passwordsBeyondLatinAndLongLatinOnesSealAndOpen() {
     for (const QString& password : {QStringLiteral("\u65E5\u672C\u8A9E\u306E\u9375"),
                                     QStringLiteral("P\u00E4ssw\u00F6rd-P\u00E4ssw\u00F6rd-\u00E4")}) {
-      password_->clear();
+      password_->Clear();
       tessarine::test::TypeText(password_, password);
       plain_->setPlainText(QStringLiteral("sealed here"));
       QTest::mouseClick(encrypt_, Qt::LeftButton);
@@ -488,8 +488,8 @@ class MainWindowTest : public QObject {
 
   QEventLoop loop_;
   MainWindow* window_ = nullptr;
-  QLineEdit* password_ = nullptr;
-  QLineEdit* passCode_ = nullptr;
+  tessarine::CredentialBox* password_ = nullptr;
+  tessarine::CredentialBox* passCode_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   QPlainTextEdit* encrypted_ = nullptr;
   QPushButton* encrypt_ = nullptr;

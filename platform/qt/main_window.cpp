@@ -255,7 +255,16 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-MainWindow::~MainWindow() { LetGoOfSecrets(); }
+MainWindow::~MainWindow() {
+  LetGoOfSecrets();
+  // The boxes outlive the window's members: they call back into it no more.
+  for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
+    static_cast<CredentialBox*>(dialog_.Control(box))->SetOnEdited({});
+  }
+  for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+    disconnect(dialog_.Control(box), nullptr, this, nullptr);
+  }
+}
 
 void MainWindow::LetGoOfSecrets() {
   for (const int box : {ID_PASSWORD, ID_PASSCODE}) {

@@ -76,6 +76,7 @@ bool TakesBeforeShortcuts(const QKeyEvent& key) {
 
 CredentialBox::CredentialBox(QWidget* parent, int characters) : QWidget(parent), characters_(characters) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setAttribute(Qt::WA_KeyCompression, false);
   setCursor(Qt::IBeamCursor);

@@ -127,7 +127,8 @@ void CredentialBox::Replace(QStringView characters) {
     std::size_t length = static_cast<std::size_t>(characters.size());
     if (length > Capacity) length = Capacity;
     // A pair is not cut in two.
-    if (length > 0 && length < static_cast<std::size_t>(characters.size()) && IsHigh(characters[length - 1].unicode())) {
+    if (length > 0 && length < static_cast<std::size_t>(characters.size()) &&
+        IsHigh(characters[length - 1].unicode())) {
       --length;
     }
     for (std::size_t i = 0; i < length; ++i) units_[i] = characters[static_cast<qsizetype>(i)].unicode();
@@ -324,7 +325,8 @@ qreal CredentialBox::MaskWidth() const {
 QRect CredentialBox::TextArea() const {
   QStyleOptionFrame option;
   InitFrameOption(this, option);
-  return style()->subElementRect(QStyle::SE_LineEditContents, &option, this)
+  return style()
+      ->subElementRect(QStyle::SE_LineEditContents, &option, this)
       .adjusted(TextMarginX, TextMarginY, -TextMarginX, -TextMarginY);
 }
 
@@ -352,8 +354,8 @@ QSize CredentialBox::sizeHint() const {
                         style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this) + 2 * TextMarginX +
                         margins.left() + margins.right();
   const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-  const int textHeight = qMax(metrics.height(), qMax(14, iconSize - 2)) + 2 * TextMarginY + margins.top() +
-                         margins.bottom();
+  const int textHeight =
+      qMax(metrics.height(), qMax(14, iconSize - 2)) + 2 * TextMarginY + margins.top() + margins.bottom();
   QStyleOptionFrame option;
   InitFrameOption(this, option);
   return style()->sizeFromContents(QStyle::CT_LineEdit, &option, {textWidth, textHeight}, this);

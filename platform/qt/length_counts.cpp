@@ -9,9 +9,7 @@
 
 namespace tessarine {
 
-QString TextCountText(std::uint32_t bytes) {
-  return QStringLiteral("%1 of %2 bytes").arg(bytes).arg(PlainTextMaximum);
-}
+QString TextCountText(std::uint32_t bytes) { return QStringLiteral("%1 of %2 bytes").arg(bytes).arg(PlainTextMaximum); }
 
 QString CredentialCountText(int controlId, std::uint32_t length) {
   if (controlId == ID_PASSCODE) {

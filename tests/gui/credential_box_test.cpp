@@ -2,11 +2,11 @@
 // selecting, deleting and pasting give the characters a line edit would, a
 // character beyond the Basic Multilingual Plane moves and goes whole, nothing is
 // undone or copied, and the box takes no more than its capacity.
+#include "platform/qt/credential_box.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
-
-#include "platform/qt/credential_box.h"
 
 using tessarine::CredentialBox;
 
@@ -34,35 +34,42 @@ class CredentialBoxTest : public QObject {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QList<Step>>("steps");
     QTest::addColumn<QString>("result");
-    QTest::newRow("typing after the text") << QStringLiteral("ab") << QList<Step>{Typed(u"c\u00E9")}
-                                           << QStringLiteral("abc\u00E9");
-    QTest::newRow("Ctrl+A, then typing replaces") << QStringLiteral("sample") << QList<Step>{Key(Qt::Key_A, Qt::ControlModifier), Typed(u"x")}
-                                                  << QStringLiteral("x");
-    QTest::newRow("Backspace and Delete") << QStringLiteral("abcd")
-                                          << QList<Step>{Key(Qt::Key_Backspace), Key(Qt::Key_Home), Key(Qt::Key_Delete)}
-                                          << QStringLiteral("bc");
+    QTest::newRow("typing after the text")
+        << QStringLiteral("ab") << QList<Step>{Typed(u"c\u00E9")} << QStringLiteral("abc\u00E9");
+    QTest::newRow("Ctrl+A, then typing replaces")
+        << QStringLiteral("sample") << QList<Step>{Key(Qt::Key_A, Qt::ControlModifier), Typed(u"x")}
+        << QStringLiteral("x");
+    QTest::newRow("Backspace and Delete")
+        << QStringLiteral("abcd") << QList<Step>{Key(Qt::Key_Backspace), Key(Qt::Key_Home), Key(Qt::Key_Delete)}
+        << QStringLiteral("bc");
     QTest::newRow("Left, Right and typing in the middle")
         << QStringLiteral("abcd") << QList<Step>{Key(Qt::Key_Left), Key(Qt::Key_Left), Key(Qt::Key_Right), Typed(u"-")}
         << QStringLiteral("abc-d");
     QTest::newRow("Shift+Left selects, Delete deletes the selection")
-        << QStringLiteral("abcd") << QList<Step>{Key(Qt::Key_Left, Qt::ShiftModifier), Key(Qt::Key_Left, Qt::ShiftModifier), Key(Qt::Key_Delete)}
+        << QStringLiteral("abcd")
+        << QList<Step>{Key(Qt::Key_Left, Qt::ShiftModifier), Key(Qt::Key_Left, Qt::ShiftModifier), Key(Qt::Key_Delete)}
         << QStringLiteral("ab");
     QTest::newRow("Left ends a selection at its start")
-        << QStringLiteral("abcd") << QList<Step>{Key(Qt::Key_Home, Qt::ShiftModifier), Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier), Key(Qt::Key_Left), Typed(u"_")}
+        << QStringLiteral("abcd")
+        << QList<Step>{Key(Qt::Key_Home, Qt::ShiftModifier), Key(Qt::Key_End), Key(Qt::Key_Left, Qt::ShiftModifier),
+                       Key(Qt::Key_Left), Typed(u"_")}
         << QStringLiteral("abc_d");
     QTest::newRow("Ctrl+Backspace deletes to the start")
         << QStringLiteral("two words") << QList<Step>{Key(Qt::Key_Left), Key(Qt::Key_Backspace, Qt::ControlModifier)}
         << QStringLiteral("s");
     QTest::newRow("Ctrl+Delete deletes to the end")
-        << QStringLiteral("two words") << QList<Step>{Key(Qt::Key_Home), Key(Qt::Key_Right), Key(Qt::Key_Delete, Qt::ControlModifier)}
+        << QStringLiteral("two words")
+        << QList<Step>{Key(Qt::Key_Home), Key(Qt::Key_Right), Key(Qt::Key_Delete, Qt::ControlModifier)}
         << QStringLiteral("t");
     QTest::newRow("a pair moves and goes whole")
-        << QStringLiteral("a\U0001F600b") << QList<Step>{Key(Qt::Key_Left), Key(Qt::Key_Left), Key(Qt::Key_Right), Key(Qt::Key_Backspace)}
+        << QStringLiteral("a\U0001F600b")
+        << QList<Step>{Key(Qt::Key_Left), Key(Qt::Key_Left), Key(Qt::Key_Right), Key(Qt::Key_Backspace)}
         << QStringLiteral("ab");
-    QTest::newRow("Ctrl+Z undoes nothing") << QStringLiteral("kept") << QList<Step>{Typed(u"+"), Key(Qt::Key_Z, Qt::ControlModifier)}
-                                           << QStringLiteral("kept+");
-    QTest::newRow("Ctrl+letters type nothing") << QStringLiteral("k") << QList<Step>{Key(Qt::Key_B, Qt::ControlModifier)}
-                                               << QStringLiteral("k");
+    QTest::newRow("Ctrl+Z undoes nothing")
+        << QStringLiteral("kept") << QList<Step>{Typed(u"+"), Key(Qt::Key_Z, Qt::ControlModifier)}
+        << QStringLiteral("kept+");
+    QTest::newRow("Ctrl+letters type nothing")
+        << QStringLiteral("k") << QList<Step>{Key(Qt::Key_B, Qt::ControlModifier)} << QStringLiteral("k");
   }
 
   void editsGiveWhatALineEditWouldGive() {

@@ -77,8 +77,9 @@ class FirstUseTest : public QObject {
                                        << QStringLiteral("The Encrypted-Text is too short.");
     QTest::newRow("Decrypt, wrong PassCode")
         << ID_DECRYPT_BUTTON << QStringLiteral("HJKN") << QStringLiteral("block")
-        << QStringLiteral("The Encrypted-Text has been altered or Password or PassCode is incorrect and should not "
-                          "be trusted.");
+        << QStringLiteral(
+               "The Encrypted-Text has been altered or Password or PassCode is incorrect and should not "
+               "be trusted.");
   }
 
   void aFailedCommandKeepsBothBoxesAndShowsItsMessage() {
@@ -148,8 +149,8 @@ class FirstUseTest : public QObject {
   void altEAndAltDRunTheCommands() {
     for (const int button : {ID_ENCRYPT_BUTTON, ID_DECRYPT_BUTTON}) {
       QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(Find(button));
-      QCOMPARE(shown->text(QAccessible::Name), button == ID_ENCRYPT_BUTTON ? QStringLiteral("Encrypt")
-                                                                             : QStringLiteral("Decrypt"));
+      QCOMPARE(shown->text(QAccessible::Name),
+               button == ID_ENCRYPT_BUTTON ? QStringLiteral("Encrypt") : QStringLiteral("Decrypt"));
       QCOMPARE(shown->text(QAccessible::Accelerator),
                button == ID_ENCRYPT_BUTTON ? QStringLiteral("Alt+E") : QStringLiteral("Alt+D"));
     }
@@ -271,8 +272,8 @@ class FirstUseTest : public QObject {
     }
     // The warning's text too: 4.5:1 on its own ground at least.
     auto* warning = window_->findChild<QLabel*>(QStringLiteral("sampleCredentialsWarning"));
-    const double warningText = Contrast(warning->palette().color(QPalette::WindowText),
-                                        warning->palette().color(QPalette::Window));
+    const double warningText =
+        Contrast(warning->palette().color(QPalette::WindowText), warning->palette().color(QPalette::Window));
     QApplication::setPalette(light);
     QVERIFY2(faults.isEmpty(), qPrintable(faults));
     QVERIFY2(warningText >= 4.5, qPrintable(QString::number(warningText)));

@@ -24,7 +24,8 @@ namespace {
 bool HasStyle(const DialogControlTemplate& control, std::uint32_t style) { return (control.style & style) == style; }
 
 // The one line on how to work the window from the keyboard.
-constexpr char KeysHintText[] = "Ctrl+Enter in a box runs its command; Alt+E encrypts and Alt+D decrypts from anywhere.";
+constexpr char KeysHintText[] =
+    "Ctrl+Enter in a box runs its command; Alt+E encrypts and Alt+D decrypts from anywhere.";
 
 // The start-up's warning of a refused lock, as a sentence of the window.
 QString SecretMemoryNotice() {

@@ -1,14 +1,15 @@
 // The main dialog on Linux: a plain top-level widget (no default button, no Esc to
-// reject) holding the template's eight controls, in template order, laid out as a
-// desktop window of its own (platform/qt/window_layout.h). Every message goes
-// through MainDialogDispatch, as MainDialogProc on Windows.
+// reject) holding the template's eight controls, in template order, and the lines it
+// adds to them (the sample warning, the message area, the counts, the keys' line),
+// laid out as a desktop window of its own (platform/qt/window_layout.h). Every
+// message goes through MainDialogDispatch, as MainDialogProc on Windows; a command's
+// message goes to the message area.
 #pragma once
 
 #include <QEventLoop>
 #include <QLabel>
 #include <QWidget>
 #include <cstdint>
-
 #include <optional>
 
 #include "app/main_dialog.h"

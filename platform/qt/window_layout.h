@@ -41,9 +41,10 @@ void LayOutMainWindow(QWidget* window, const QtDialog& dialog, const WindowLines
 void FollowPaletteInBoxBorders(const QtDialog& dialog, const QPalette& palette);
 
 // The size the laid-out window opens at: wide enough to show a line of the armored
-// block whole and the warning and the keys' line each on one line, as tall as its layout asks, and within four fifths of its screen's
-// free area, which leaves room for the title bar and for a panel that the screen
-// does not report; never below the window's minimum.
+// block whole and the warning and the keys' line each on one line, as tall as its
+// layout asks, and within four fifths of its screen's free area, which leaves room
+// for the title bar and for a panel that the screen does not report; never below the
+// window's minimum.
 QSize DefaultWindowSize(const QWidget* window, const QtDialog& dialog, const WindowLines& lines);
 
 }  // namespace tessarine

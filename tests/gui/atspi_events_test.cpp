@@ -4,7 +4,8 @@
 // replaced: no event carries a character of what they held or of the sample
 // credentials, and neither box sends a text-changed or caret event, while the
 // large boxes' events arrive with their text and the warning line is announced as it
-// goes and comes, so the listener is shown to hear what the window sends. Runs in
+// goes and comes, so the listener is shown to hear what the window sends; and no
+// keystroke in a credential box is followed by an event of its own. Runs in
 // the window's own process on a desktop with a screen reader on
 // (tests/gui/with-atspi).
 #include <QAccessible>

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 
+#include "platform/qt/credential_box.h"
+#include "platform/qt/length_counts.h"
+#include "platform/qt/message_area.h"
 #include "resources/accessible_names.h"
 
 namespace tessarine {
@@ -21,7 +24,7 @@ namespace {
 // text.
 class CredentialBoxAccessible : public QAccessibleWidget {
  public:
-  explicit CredentialBoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+  explicit CredentialBoxAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
@@ -31,9 +34,13 @@ class CredentialBoxAccessible : public QAccessibleWidget {
   }
 };
 
+// Every masked box: the window's own credential boxes, and any line edit that masks
+// its text. The interface is made once per widget and kept, so the echo mode is what
+// is known of a line edit from its first event on.
 bool IsCredentialBox(QObject* object) {
-  const auto* box = qobject_cast<QLineEdit*>(object);
-  return box != nullptr && box->echoMode() != QLineEdit::Normal;
+  if (dynamic_cast<CredentialBox*>(object) != nullptr) return true;
+  const auto* line = qobject_cast<QLineEdit*>(object);
+  return line != nullptr && line->echoMode() != QLineEdit::Normal;
 }
 
 QAccessibleInterface* TessarineAccessible(const QString&, QObject* object) {
@@ -41,19 +48,25 @@ QAccessibleInterface* TessarineAccessible(const QString&, QObject* object) {
     return nullptr;
   }
   auto* widget = static_cast<QWidget*>(object);
-  // Every masked box, whatever its name: the interface is made once per widget and
-  // kept, so the echo mode is what is known of a box from its first event on.
   if (IsCredentialBox(object)) {
-    return new CredentialBoxAccessible(static_cast<QLineEdit*>(widget));
+    return new CredentialBoxAccessible(widget);
   }
   // A plain top-level widget would reach screen readers as a mere client area; the
   // main window is the dialog it stands for, as on Windows and in the page.
   if (widget->objectName() == QLatin1String(MainDialogObjectName)) {
     return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Dialog) : nullptr;
   }
-  // A screen reader reads a notification out as it appears.
+  // A screen reader reads a notification out as it appears, and an alert at once.
   if (widget->objectName() == QLatin1String(SampleWarningObjectName)) {
     return new QAccessibleWidget(widget, QAccessible::Notification);
+  }
+  if (widget->objectName() == QLatin1String(MessageAreaObjectName)) {
+    return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+  }
+  // A credential's count line is read as a label that names the limit.
+  if (widget->objectName() == QLatin1String(PasswordCountObjectName) ||
+      widget->objectName() == QLatin1String(PassCodeCountObjectName)) {
+    return new QAccessibleWidget(widget, QAccessible::StaticText);
   }
   return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QShortcutEvent>
 #include <utility>
 
 #include "app/command_keys.h"
@@ -43,6 +44,17 @@ bool CommandKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     pressButton_(found->second);
   }
   return true;
+}
+
+bool CommandButton::event(QEvent* event) {
+  if (event->type() == QEvent::Shortcut && isEnabled()) {
+    // No other control of the window shares the key; should one, neither runs.
+    if (!static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+      click();
+    }
+    return true;
+  }
+  return QPushButton::event(event);
 }
 
 }  // namespace tessarine

@@ -14,6 +14,7 @@
 #include "platform/qt/command_keys.h"
 #include "platform/qt/credential_box.h"
 #include "platform/qt/sample_warning.h"
+#include "platform/qt/undoable_text.h"
 #include "platform/qt/window_layout.h"
 
 namespace tessarine {
@@ -21,6 +22,19 @@ namespace tessarine {
 namespace {
 
 bool HasStyle(const DialogControlTemplate& control, std::uint32_t style) { return (control.style & style) == style; }
+
+// The one line on how to work the window from the keyboard.
+constexpr char KeysHintText[] =
+    "Ctrl+Enter in a box runs its command; Alt+E encrypts and Alt+D decrypts from anywhere.";
+
+// The start-up's warning of a refused lock, as a sentence of the window.
+QString SecretMemoryNotice() {
+  QString notice = QString::fromLatin1(SecretMemorySwapWarning);
+  const QLatin1String prefix("warning: ");
+  if (notice.startsWith(prefix)) notice.remove(0, prefix.size());
+  notice[0] = notice[0].toUpper();
+  return notice + u'.';
+}
 
 }  // namespace
 
@@ -38,7 +52,7 @@ const char* ControlObjectName(int controlId) {
   return "";
 }
 
-MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
+MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidget(nullptr), closer_(loop) {
   InstallAccessibleInterfaces();
   setObjectName(QString::fromLatin1(MainDialogObjectName));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -57,6 +71,10 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
     commandKeys->Watch(widget, control.id);
     dialog_.AddControl(control.id, widget);
     dialog_.ReplaceText(control.id, control.text);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      // Its first letter is its access key: Alt+E, Alt+D.
+      button->setText(QLatin1Char('&') + button->text());
+    }
     if (HasStyle(control, WS_TABSTOP)) {
       widget->setFocusPolicy(Qt::StrongFocus);
       if (previousTabStop != nullptr) {
@@ -71,17 +89,45 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
   }
   NameControlsForAssistiveTechnology(dialog_);
   sampleWarning_ = MakeSampleWarning(this);
-  LayOutMainWindow(this, dialog_, sampleWarning_);
+  messageArea_ = new MessageArea(this);
+  dialog_.SetMessageArea(messageArea_);
+  plainTextCount_ = new QLabel(this);
+  plainTextCount_->setObjectName(QString::fromLatin1(PlainTextCountObjectName));
+  plainTextCount_->setTextFormat(Qt::PlainText);
+  plainTextCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // As wide as a count of seven digits, so that the row does not move as it grows.
+  plainTextCount_->setMinimumWidth(plainTextCount_->fontMetrics().horizontalAdvance(TextCountText(8888888)));
+  passwordCount_ = new CredentialCountLine(this, ID_PASSWORD);
+  passCodeCount_ = new CredentialCountLine(this, ID_PASSCODE);
+  auto* keysHint = new QLabel(QString::fromLatin1(KeysHintText), this);
+  keysHint->setObjectName(QStringLiteral("keysHint"));
+  keysHint->setTextFormat(Qt::PlainText);
+  keysHint->setWordWrap(true);
+  const WindowLines lines = {sampleWarning_, messageArea_, plainTextCount_, passwordCount_, passCodeCount_, keysHint};
+  LayOutMainWindow(this, dialog_, lines);
+  FollowPaletteInBoxBorders(dialog_, palette());
   for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
-    connect(static_cast<QLineEdit*>(dialog_.Control(box)), &QLineEdit::textChanged, this,
-            [this] { UpdateSampleWarning(); });
+    static_cast<CredentialBox*>(dialog_.Control(box))->SetOnEdited([this, box] { BoxEdited(box); });
   }
-  UpdateSampleWarning();
-  resize(DefaultWindowSize(this, dialog_));
+  for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+    connect(static_cast<QPlainTextEdit*>(dialog_.Control(box)), &QPlainTextEdit::textChanged, this,
+            [this, box] { BoxEdited(box); });
+  }
+  for (const int box : {ID_PASSWORD, ID_PASSCODE, ID_PLAIN_TEXT}) {
+    BoxEdited(box);
+  }
+  resize(DefaultWindowSize(this, dialog_, lines));
+  if (secretMemory == SecretMemoryState::MayReachSwap) {
+    messageArea_->ShowNotice(SecretMemoryNotice());
+  }
 
-  // WM_INITDIALOG answered TRUE: the first tab stop, the Password box, gets the focus.
+  // WM_INITDIALOG answered TRUE: the first tab stop, the Password box, gets the focus,
+  // with the sample selected, so that typing replaces it.
   if (SendDialogMessage(DialogMessageInitDialog, 0) && firstTabStop != nullptr) {
     firstTabStop->setFocus(Qt::OtherFocusReason);
+    if (auto* box = dynamic_cast<CredentialBox*>(firstTabStop)) {
+      box->SelectAll();
+    }
   }
 }
 
@@ -107,7 +153,7 @@ QWidget* MainWindow::CreateControl(const DialogControlTemplate& control) {
       }
       break;
     case DialogControlKind::Button: {
-      auto* button = new QPushButton(this);
+      auto* button = new CommandButton(this);
       button->setAutoDefault(false);
       button->setDefault(false);
       const std::uintptr_t command = static_cast<std::uintptr_t>(control.id);
@@ -131,19 +177,55 @@ QWidget* MainWindow::CreateControl(const DialogControlTemplate& control) {
 
 void MainWindow::UpdateSampleWarning() {
   const bool sample = HoldsSampleCredentials(dialog_);
+  if (sampleShown_ == sample) {
+    return;
+  }
+  sampleShown_ = sample;
   sampleWarning_->setVisible(sample);
   // The focus lands in the Password box as the window opens: a screen reader reads
   // its description with its name.
   dialog_.Control(ID_PASSWORD)->setAccessibleDescription(sample ? sampleWarning_->text() : QString());
 }
 
+void MainWindow::BoxEdited(int controlId) {
+  // A command's result is no edit of the user's: its message, if it had one, stays.
+  if (!commandRunning_) {
+    messageArea_->ClearAfterEdit();
+  }
+  switch (controlId) {
+    case ID_PLAIN_TEXT:
+      plainTextCount_->setText(TextCountText(dialog_.TextLength(ID_PLAIN_TEXT)));
+      break;
+    case ID_PASSWORD:
+      passwordCount_->SetCount(CredentialCount(dialog_, ID_PASSWORD));
+      UpdateSampleWarning();
+      break;
+    case ID_PASSCODE:
+      passCodeCount_->SetCount(CredentialCount(dialog_, ID_PASSCODE));
+      UpdateSampleWarning();
+      break;
+    default:
+      break;
+  }
+}
+
 bool MainWindow::SendDialogMessage(std::uint32_t message, std::uintptr_t wParam) {
-  return MainDialogDispatch(dialog_, closer_, message, wParam);
+  const std::uintptr_t id = wParam & 0xFFFFu;
+  const bool command = message == DialogMessageCommand && (id == ID_ENCRYPT_BUTTON || id == ID_DECRYPT_BUTTON);
+  if (!command) {
+    return MainDialogDispatch(dialog_, closer_, message, wParam);
+  }
+  messageArea_->ClearForCommand();
+  commandRunning_ = true;
+  const bool result = MainDialogDispatch(dialog_, closer_, message, wParam);
+  commandRunning_ = false;
+  return result;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   SendDialogMessage(DialogMessageClose, 0);
   if (closer_.Ended()) {
+    LetGoOfSecrets();
     event->accept();
   } else {
     event->ignore();
@@ -171,6 +253,37 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     default:
       QWidget::keyPressEvent(event);
       break;
+  }
+}
+
+MainWindow::~MainWindow() {
+  LetGoOfSecrets();
+  // The boxes outlive the window's members: they call back into it no more.
+  for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
+    static_cast<CredentialBox*>(dialog_.Control(box))->SetOnEdited({});
+  }
+  for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+    disconnect(dialog_.Control(box), nullptr, this, nullptr);
+  }
+}
+
+void MainWindow::LetGoOfSecrets() {
+  for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
+    if (auto* credential = dynamic_cast<CredentialBox*>(dialog_.Control(box))) {
+      credential->Clear();
+    }
+  }
+  for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+    if (auto* text = qobject_cast<QPlainTextEdit*>(dialog_.Control(box))) {
+      ClearBoxAndHistory(text);
+    }
+  }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    FollowPaletteInBoxBorders(dialog_, palette());
   }
 }
 

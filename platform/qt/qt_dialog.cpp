@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "platform/qt/credential_box.h"
+#include "platform/qt/message_area.h"
 #include "platform/qt/text_crossing.h"
 #include "platform/qt/undoable_text.h"
 
@@ -32,7 +34,9 @@ QString RawText(QWidget* control) {
 }
 
 void SetRawText(QWidget* control, const QString& text) {
-  if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
+  if (auto* credential = dynamic_cast<CredentialBox*>(control)) {
+    credential->Replace(text);
+  } else if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
     ReplaceBoxTextUndoably(box, text);
   } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
     line->setText(text);
@@ -57,6 +61,10 @@ std::uint32_t QtDialog::TextLength(int controlId) {
   if (control == nullptr) {
     return 0;
   }
+  // A credential is read where it lies, in its box's own buffer: no copy is made.
+  if (const auto* box = dynamic_cast<CredentialBox*>(control)) {
+    return EncodeBoxText(box->Characters(), nullptr, 0);
+  }
   QString text = RawText(control);
   const std::uint32_t length = EncodeBoxText(text, nullptr, 0);
   WipeString(text);
@@ -73,10 +81,15 @@ std::uint32_t QtDialog::ReadText(int controlId, char* buffer, std::uint32_t read
     return 0;
   }
   // Encoded straight into the caller's buffer: no other byte copy of the text exists.
-  QString text = RawText(control);
   const std::uint32_t capacity = readLimit - 1;
-  const std::uint32_t length = EncodeBoxText(text, buffer, capacity);
-  WipeString(text);
+  std::uint32_t length = 0;
+  if (const auto* box = dynamic_cast<CredentialBox*>(control)) {
+    length = EncodeBoxText(box->Characters(), buffer, capacity);
+  } else {
+    QString text = RawText(control);
+    length = EncodeBoxText(text, buffer, capacity);
+    WipeString(text);
+  }
   const std::uint32_t copied = length < capacity ? length : capacity;
   buffer[copied] = '\0';
   return copied;
@@ -90,6 +103,14 @@ void QtDialog::ReplaceText(int controlId, const char* text) {
   QString shown = DecodeDialogText(text);
   SetRawText(control, shown);
   WipeString(shown);
+}
+
+void QtDialog::ShowMessage(int resultBoxId, const char* message) {
+  if (messageArea_ == nullptr) {
+    DialogInterface::ShowMessage(resultBoxId, message);
+    return;
+  }
+  messageArea_->ShowCommandMessage(message);
 }
 
 }  // namespace tessarine

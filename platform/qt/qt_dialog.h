@@ -11,9 +11,11 @@
 
 namespace tessarine {
 
+class MessageArea;
+
 class QtDialog : public DialogInterface {
  public:
-  // The control answers to controlId from now on (a QLineEdit, QPlainTextEdit,
+  // The control answers to controlId from now on (a CredentialBox, QPlainTextEdit,
   // QAbstractButton or QLabel; it stays owned by its parent).
   void AddControl(int controlId, QWidget* control);
   // Null when there is no control with that identifier, as GetDlgItem gives.
@@ -22,11 +24,17 @@ class QtDialog : public DialogInterface {
   std::uint32_t TextLength(int controlId) override;
   std::uint32_t ReadText(int controlId, char* buffer, std::uint32_t readLimit) override;
   void ReplaceText(int controlId, const char* text) override;
+  // In the message area, once there is one; the result box keeps its text.
+  void ShowMessage(int resultBoxId, const char* message) override;
   // A whole mail thread may be pasted: Decrypt measures the block it finds in it.
   bool TakesLongPastes() override { return true; }
 
+  // The area that shows the commands' messages from now on (owned by its parent).
+  void SetMessageArea(MessageArea* area) { messageArea_ = area; }
+
  private:
   std::map<int, QWidget*> controls_;
+  MessageArea* messageArea_ = nullptr;
 };
 
 }  // namespace tessarine

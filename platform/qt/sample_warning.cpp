@@ -5,6 +5,7 @@
 #include "app/input_checks.h"
 #include "app/sample_credentials.h"
 #include "platform/qt/accessible_names.h"
+#include "platform/qt/notice_line.h"
 #include "resources/dialog_template.h"
 #include "runtime/secure_fill.h"
 
@@ -27,11 +28,13 @@ bool HoldsSampleCredentials(DialogInterface& dialog) {
 }
 
 QLabel* MakeSampleWarning(QWidget* parent) {
-  auto* line = new QLabel(parent);
+  auto* line = new NoticeLine(parent, NoticeKind::Warning);
   line->setObjectName(QString::fromLatin1(SampleWarningObjectName));
-  line->setTextFormat(Qt::PlainText);
-  line->setWordWrap(true);
   line->setText(QString::fromLatin1(SampleCredentialsWarning));
+  // Its room stays when it goes, so that nothing below it moves.
+  QSizePolicy policy = line->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  line->setSizePolicy(policy);
   line->setAccessibleName(line->text());
   return line;
 }

@@ -14,8 +14,8 @@ namespace tessarine {
 // as the commands read them: the boxes' bytes, which are wiped after the comparison.
 bool HoldsSampleCredentials(DialogInterface& dialog);
 
-// The line with SampleCredentialsWarning, wrapped to the window's width; it answers
-// to SampleWarningObjectName.
+// The line with SampleCredentialsWarning, a warning notice wrapped to the window's
+// width that keeps its room while hidden; it answers to SampleWarningObjectName.
 QLabel* MakeSampleWarning(QWidget* parent);
 
 }  // namespace tessarine

@@ -1,6 +1,7 @@
 #include "platform/qt/undoable_text.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace tessarine {
 
@@ -13,6 +14,15 @@ void ReplaceBoxTextUndoably(QPlainTextEdit* box, const QString& text) {
   cursor.insertText(text);
   cursor.endEditBlock();
   box->moveCursor(QTextCursor::Start);
+}
+
+void ClearBoxAndHistory(QPlainTextEdit* box) {
+  QTextDocument* document = box->document();
+  document->clearUndoRedoStacks();
+  // Cleared with the history off, the clearing is not kept either.
+  document->setUndoRedoEnabled(false);
+  document->clear();
+  document->setUndoRedoEnabled(true);
 }
 
 }  // namespace tessarine

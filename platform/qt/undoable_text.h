@@ -12,4 +12,10 @@ namespace tessarine {
 // from its first line, caret at the start, as a newly set text is shown.
 void ReplaceBoxTextUndoably(QPlainTextEdit* box, const QString& text);
 
+// Empties the box and drops its undo and redo history, as the window closes: the
+// document then holds none of what was typed, pasted or replaced in it. (Qt frees
+// the buffers it kept them in without overwriting them; docs/security.md says what
+// that leaves.)
+void ClearBoxAndHistory(QPlainTextEdit* box);
+
 }  // namespace tessarine

@@ -1,6 +1,7 @@
 #include "platform/qt/window_layout.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -11,6 +12,7 @@
 
 #include "armor/armored_text.h"
 #include "platform/qt/accessible_names.h"
+#include "platform/qt/notice_line.h"
 #include "resources/dialog_template.h"
 
 namespace tessarine {
@@ -49,40 +51,74 @@ QLabel* LabelAbove(QWidget* window, QWidget* box, int controlId, const char* obj
 
 }  // namespace
 
-void LayOutMainWindow(QWidget* window, const QtDialog& dialog, QLabel* sampleWarning) {
+void LayOutMainWindow(QWidget* window, const QtDialog& dialog, const WindowLines& lines) {
   // The armored block in the desktop's fixed-pitch font, set before its height is
   // counted in lines of it.
   dialog.Control(ID_ENCRYPTED_TEXT)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   QPlainTextEdit* plain = LargeBox(dialog, ID_PLAIN_TEXT);
   QPlainTextEdit* encrypted = LargeBox(dialog, ID_ENCRYPTED_TEXT);
 
-  auto* credentials = new QHBoxLayout;
-  credentials->addWidget(dialog.Control(ID_ENCRYPT_BUTTON));
-  credentials->addStretch(1);
-  credentials->addWidget(dialog.Control(ID_PASSWORD_LABEL));
-  credentials->addWidget(dialog.Control(ID_PASSWORD));
-  credentials->addSpacing(window->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
-  credentials->addWidget(dialog.Control(ID_PASSCODE_LABEL));
-  credentials->addWidget(dialog.Control(ID_PASSCODE));
+  // The top row is a grid: each credential's label and box in row 0, what belongs to
+  // a box (its count) in the rows under it, in the box's column.
+  auto* credentials = new QGridLayout;
+  credentials->setVerticalSpacing(0);
+  credentials->addWidget(dialog.Control(ID_ENCRYPT_BUTTON), 0, 0);
+  credentials->setColumnStretch(1, 1);
+  credentials->addWidget(dialog.Control(ID_PASSWORD_LABEL), 0, 2);
+  credentials->addWidget(dialog.Control(ID_PASSWORD), 0, 3);
+  credentials->setColumnMinimumWidth(4, window->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+  credentials->addWidget(dialog.Control(ID_PASSCODE_LABEL), 0, 5);
+  credentials->addWidget(dialog.Control(ID_PASSCODE), 0, 6);
+  credentials->addWidget(lines.passwordCount, 1, 3, Qt::AlignLeft);
+  credentials->addWidget(lines.passCodeCount, 1, 6, Qt::AlignLeft);
+
+  auto* plainTextHead = new QHBoxLayout;
+  plainTextHead->addWidget(LabelAbove(window, plain, ID_PLAIN_TEXT, PlainTextLabelObjectName));
+  plainTextHead->addStretch(1);
+  plainTextHead->addWidget(lines.plainTextCount);
 
   auto* column = new QVBoxLayout(window);
   column->addLayout(credentials);
-  column->addWidget(sampleWarning);
-  column->addWidget(LabelAbove(window, plain, ID_PLAIN_TEXT, PlainTextLabelObjectName));
+  column->addWidget(lines.sampleWarning);
+  column->addWidget(lines.messageArea);
+  column->addLayout(plainTextHead);
   column->addWidget(plain, PlainTextStretch);
   column->addWidget(dialog.Control(ID_DECRYPT_BUTTON), 0, Qt::AlignLeft);
   column->addWidget(LabelAbove(window, encrypted, ID_ENCRYPTED_TEXT, EncryptedTextLabelObjectName));
   column->addWidget(encrypted, EncryptedTextStretch);
-  // The layout's minimum counts the warning as one line, which the narrowest window
-  // wraps onto more: the window keeps room for them.
+  column->addWidget(lines.keysHint);
+  // The layout's minimum counts each wrapped line as one line, which the narrowest
+  // window wraps onto more, and leaves out the message area while it is hidden: the
+  // window keeps room for them, and for a message of three lines.
   const QMargins margins = column->contentsMargins();
   const QSize minimum = column->minimumSize();
   const int narrowest = minimum.width() - margins.left() - margins.right();
-  window->setMinimumHeight(minimum.height() + sampleWarning->heightForWidth(narrowest) -
-                           sampleWarning->minimumSizeHint().height());
+  int extra = 0;
+  for (QLabel* wrapped : {lines.sampleWarning, lines.keysHint}) {
+    extra += wrapped->heightForWidth(narrowest) - wrapped->minimumSizeHint().height();
+  }
+  const QString shown = lines.messageArea->text();
+  lines.messageArea->setText(QStringLiteral("1\n2\n3"));
+  extra += lines.messageArea->heightForWidth(narrowest) + column->spacing();
+  lines.messageArea->setText(shown);
+  window->setMinimumHeight(minimum.height() + extra);
 }
 
-QSize DefaultWindowSize(const QWidget* window, const QtDialog& dialog) {
+void FollowPaletteInBoxBorders(const QtDialog& dialog, const QPalette& palette) {
+  // The credential boxes draw their own border.
+  QString sheet;
+  if (IsDarkPalette(palette)) {
+    sheet = QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 2px; }"
+                           "QPlainTextEdit:focus { border-color: palette(highlight); }")
+                .arg(BoxBorderColour(palette).name());
+  }
+  for (const int box : {ID_PLAIN_TEXT, ID_ENCRYPTED_TEXT}) {
+    QWidget* control = dialog.Control(box);
+    if (control->styleSheet() != sheet) control->setStyleSheet(sheet);
+  }
+}
+
+QSize DefaultWindowSize(const QWidget* window, const QtDialog& dialog, const WindowLines& lines) {
   const auto* encrypted = qobject_cast<QPlainTextEdit*>(dialog.Control(ID_ENCRYPTED_TEXT));
   const QFontMetrics fixed(encrypted->font());
   // A body line and the caret after it, inside the document's margins, the box's
@@ -93,7 +129,14 @@ QSize DefaultWindowSize(const QWidget* window, const QtDialog& dialog) {
                         encrypted->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                         encrypted->verticalScrollBar()) +
                         margins.left() + margins.right();
-  QSize size = window->sizeHint().expandedTo({lineWidth, 0});
+  int width = lineWidth;
+  for (const QLabel* wrapped : {lines.sampleWarning, lines.keysHint}) {
+    const QMargins around = wrapped->contentsMargins();
+    // A pixel more than the text measures: the label's own rounding would wrap it.
+    width = qMax(width, wrapped->fontMetrics().horizontalAdvance(wrapped->text()) + around.left() + around.right() +
+                            margins.left() + margins.right() + 1);
+  }
+  QSize size = window->sizeHint().expandedTo({width, 0});
   if (const QScreen* screen = window->screen()) {
     const QSize free = screen->availableGeometry().size();
     size = size.boundedTo(free * ScreenShareNumerator / ScreenShareDenominator);

@@ -1,11 +1,12 @@
 // The Linux window as assistive technology reads it: a dialog with its caption, every
 // control of its accessible tree, in template order and then the lines the window
-// adds, with its role and name; each label tied to its box; the Password and PassCode
+// adds (the warning, the message area, the counts, the keys' line, the labels of the
+// large boxes), with its role and name; each label tied to its box; the Password and PassCode
 // boxes marked as password boxes that give nothing of their text away.
 #include <QAccessible>
-#include <QLineEdit>
 #include <QTest>
 
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "resources/dialog_template.h"
 
@@ -33,6 +34,13 @@ constexpr ExpectedControl Expected[] = {
     {"ID_PASSWORD_LABEL", QAccessible::StaticText, "Password:"},
     {"ID_PASSCODE_LABEL", QAccessible::StaticText, "PassCode:"},
     {"sampleCredentialsWarning", QAccessible::Notification, Warning},
+    // Empty until a command has something to say.
+    {"messageArea", QAccessible::AlertMessage, ""},
+    {"plainTextCount", QAccessible::StaticText, "0 of 10000 bytes"},
+    {"passwordCount", QAccessible::StaticText, "Password length: 8 to 22 characters"},
+    {"passCodeCount", QAccessible::StaticText, "PassCode length: exactly 4 characters"},
+    {"keysHint", QAccessible::StaticText,
+     "Ctrl+Enter in a box runs its command; Alt+E encrypts and Alt+D decrypts from anywhere."},
     {"plainTextLabel", QAccessible::StaticText, "Text-to-Encrypt"},
     {"encryptedTextLabel", QAccessible::StaticText, "Encrypted-Text"},
 };
@@ -100,7 +108,7 @@ class AccessibilityTest : public QObject {
       QVERIFY(boxInterface->state().passwordEdit);
       QVERIFY(boxInterface->state().editable);
       QVERIFY(boxInterface->state().focusable);
-      QVERIFY(window_->findChild<QLineEdit*>(ControlObjectName(box))->text().size() >= 4);
+      QVERIFY(window_->findChild<tessarine::CredentialBox*>(ControlObjectName(box))->Length() >= 4);
       QCOMPARE(boxInterface->textInterface(), nullptr);
       QCOMPARE(boxInterface->editableTextInterface(), nullptr);
       QCOMPARE(boxInterface->valueInterface(), nullptr);
@@ -116,7 +124,7 @@ class AccessibilityTest : public QObject {
   // the sample credentials are in use.
   void thePasswordBoxDescribesTheSampleWarning() {
     QCOMPARE(Interface(ID_PASSWORD)->text(QAccessible::Description), QString::fromLatin1(Warning));
-    window_->findChild<QLineEdit*>(ControlObjectName(ID_PASSCODE))->setText(QStringLiteral("MINE"));
+    window_->findChild<tessarine::CredentialBox*>(ControlObjectName(ID_PASSCODE))->Replace(QStringLiteral("MINE"));
     QCOMPARE(Interface(ID_PASSWORD)->text(QAccessible::Description), QString());
   }
 

@@ -4,7 +4,8 @@
 // replaced: no event carries a character of what they held or of the sample
 // credentials, and neither box sends a text-changed or caret event, while the
 // large boxes' events arrive with their text and the warning line is announced as it
-// goes and comes, so the listener is shown to hear what the window sends. Runs in
+// goes and comes, so the listener is shown to hear what the window sends; and no
+// keystroke in a credential box is followed by an event of its own. Runs in
 // the window's own process on a desktop with a screen reader on
 // (tests/gui/with-atspi).
 #include <QAccessible>
@@ -15,11 +16,11 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include "armor/radix64_alphabet.h"
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
 
@@ -177,8 +178,8 @@ class AtspiEventsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     // No window manager runs on the virtual display to activate the window.
     QApplication::setActiveWindow(window_.get());
-    password_ = window_->findChild<QLineEdit*>(ControlObjectName(ID_PASSWORD));
-    passCode_ = window_->findChild<QLineEdit*>(ControlObjectName(ID_PASSCODE));
+    password_ = window_->findChild<tessarine::CredentialBox*>(ControlObjectName(ID_PASSWORD));
+    passCode_ = window_->findChild<tessarine::CredentialBox*>(ControlObjectName(ID_PASSCODE));
     plain_ = window_->findChild<QPlainTextEdit*>(ControlObjectName(ID_PLAIN_TEXT));
     encrypted_ = window_->findChild<QPlainTextEdit*>(ControlObjectName(ID_ENCRYPTED_TEXT));
     warning_ = window_->findChild<QLabel*>(QStringLiteral("sampleCredentialsWarning"));
@@ -208,30 +209,30 @@ class AtspiEventsTest : public QObject {
     password_->setFocus();
     QTest::keyClick(password_, Qt::Key_A, Qt::ControlModifier);
     tessarine::test::TypeText(password_, TypedPassword);
-    QTRY_COMPARE(password_->text(), TypedPassword);
+    QTRY_COMPARE(password_->Characters().toString(), TypedPassword);
     QTest::keyClick(password_, Qt::Key_Backspace);
     QTest::keyClick(password_, Qt::Key_Home);
     QTest::keyClick(password_, Qt::Key_Right);
     QTest::keyClick(password_, Qt::Key_Delete);
-    QTRY_COMPARE(password_->text(), TypedPassword.chopped(1).remove(1, 1));
+    QTRY_COMPARE(password_->Characters().toString(), TypedPassword.chopped(1).remove(1, 1));
     QTest::keyClick(password_, Qt::Key_End, Qt::ShiftModifier);
     tessarine::test::TypeText(password_, TypedPassword.right(3));
-    QTRY_COMPARE(password_->text(), TypedPassword.left(1) + TypedPassword.right(3));
-    password_->setText(ReplacedPassword);
+    QTRY_COMPARE(password_->Characters().toString(), TypedPassword.left(1) + TypedPassword.right(3));
+    password_->Replace(ReplacedPassword);
     passCode_->setFocus();
     QTest::keyClick(passCode_, Qt::Key_A, Qt::ControlModifier);
     tessarine::test::TypeText(passCode_, TypedPassCode);
     QTest::keyClick(passCode_, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(passCode_, Qt::Key_Delete);
-    QTRY_COMPARE(passCode_->text(), TypedPassCode.chopped(1));
+    QTRY_COMPARE(passCode_->Characters().toString(), TypedPassCode.chopped(1));
     // The large box, meanwhile, is heard with its text.
     encrypted_->setFocus();
     tessarine::test::TypeText(encrypted_, QStringLiteral("Ww"));
     QTRY_COMPARE(encrypted_->toPlainText(), QStringLiteral("Ww"));
     QVERIFY(warning_->isHidden());
     // Back to the samples: the warning returns.
-    password_->setText(SampleCredentials[0]);
-    passCode_->setText(SampleCredentials[1]);
+    password_->Replace(SampleCredentials[0]);
+    passCode_->Replace(SampleCredentials[1]);
     PumpFor(1500);
 
     for (const QString& typed : {QStringLiteral("W"), QStringLiteral("w")}) {
@@ -263,6 +264,47 @@ class AtspiEventsTest : public QObject {
     QVERIFY(fromCredentialBoxes > 0);
   }
 
+  // Fourteen characters typed over the sample Password and deleted again: the sample
+  // state changes once (at the first key), and that is all the bus hears of the
+  // credential boxes and their count lines: at most one event for that change, none
+  // for a keystroke.
+  void aKeystrokeSendsNoEvent() {
+    password_->Replace(SampleCredentials[0]);
+    passCode_->Replace(SampleCredentials[1]);
+    password_->setFocus();
+    QTest::keyClick(password_, Qt::Key_A, Qt::ControlModifier);
+    PumpFor(1000);
+    QVERIFY(!warning_->isHidden());
+    listener_->Forget();
+    const QString typed = QStringLiteral("abcdefghijklmn");
+    tessarine::test::TypeText(password_, typed);
+    QTRY_COMPARE(password_->Characters().toString(), typed);
+    for (int i = 0; i < typed.size(); ++i) QTest::keyClick(password_, Qt::Key_Backspace);
+    QTRY_COMPARE(password_->Characters().toString(), QString());
+    PumpFor(1500);
+    QVERIFY(warning_->isHidden());
+    const int sampleChanges = 1;
+
+    QStringList quiet = {PathOf(password_), PathOf(passCode_)};
+    for (const QString& line : {QStringLiteral("passwordCount"), QStringLiteral("passCodeCount")}) {
+      QWidget* count = window_->findChild<QWidget*>(line);
+      QVERIFY(count != nullptr);
+      quiet << PathOf(count);
+    }
+    QStringList heard;
+    int fromQuiet = 0;
+    for (const Event& event : listener_->Events()) {
+      heard << QStringLiteral("%1 %2 %3").arg(event.path, event.member, event.kind);
+      if (quiet.contains(event.path)) ++fromQuiet;
+    }
+    // The listener heard the change: the warning went.
+    QVERIFY2(Heard(*listener_, PathOf(warning_), QStringLiteral("StateChanged"), QStringLiteral("showing")),
+             qPrintable(heard.join(u'\n')));
+    QVERIFY2(fromQuiet <= sampleChanges, qPrintable(heard.join(u'\n')));
+    // Nor does anything else of the window follow the keys.
+    QVERIFY2(listener_->Events().size() < typed.size(), qPrintable(heard.join(u'\n')));
+  }
+
   void cleanupTestCase() {
     listener_.reset();
     window_.reset();
@@ -272,8 +314,8 @@ class AtspiEventsTest : public QObject {
   QEventLoop loop_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Listener> listener_;
-  QLineEdit* password_ = nullptr;
-  QLineEdit* passCode_ = nullptr;
+  tessarine::CredentialBox* password_ = nullptr;
+  tessarine::CredentialBox* passCode_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   QPlainTextEdit* encrypted_ = nullptr;
   QLabel* warning_ = nullptr;

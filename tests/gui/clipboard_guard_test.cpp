@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 
 #include "armor/radix64_alphabet.h"
 #include "platform/qt/clipboard_guard.h"
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
 
@@ -77,7 +77,7 @@ class ClipboardGuardTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     plain_ = window_->findChild<QPlainTextEdit*>(ControlObjectName(ID_PLAIN_TEXT));
     encrypted_ = window_->findChild<QPlainTextEdit*>(ControlObjectName(ID_ENCRYPTED_TEXT));
-    password_ = window_->findChild<QLineEdit*>(ControlObjectName(ID_PASSWORD));
+    password_ = window_->findChild<tessarine::CredentialBox*>(ControlObjectName(ID_PASSWORD));
     QVERIFY(plain_ != nullptr && encrypted_ != nullptr && password_ != nullptr);
   }
 
@@ -177,7 +177,7 @@ class ClipboardGuardTest : public QObject {
   void thePasswordBoxCopiesNothing() {
     ClipboardGuard guard;
     password_->setFocus();
-    password_->selectAll();
+    password_->SelectAll();
     QTest::keyClick(password_, Qt::Key_C, Qt::ControlModifier);
     PumpFor(200);
     QVERIFY(!ReadClipboard("UTF8_STRING").ok);
@@ -197,7 +197,7 @@ class ClipboardGuardTest : public QObject {
   std::unique_ptr<MainWindow> window_;
   QPlainTextEdit* plain_ = nullptr;
   QPlainTextEdit* encrypted_ = nullptr;
-  QLineEdit* password_ = nullptr;
+  tessarine::CredentialBox* password_ = nullptr;
 };
 
 QTEST_MAIN(ClipboardGuardTest)

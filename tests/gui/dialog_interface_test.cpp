@@ -1,11 +1,11 @@
 // The dialog interface on the real widgets: what the commands read and write, and
 // what the user sees in the boxes.
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
 #include <cstring>
 
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
 
@@ -137,16 +137,18 @@ class DialogInterfaceTest : public QObject {
     QCOMPARE(QByteArray(bytes, sizeof bytes), buffer);
   }
 
-  // The small boxes show a mask and give the characters themselves.
+  // The small boxes give the characters themselves, beyond ASCII and beyond the
+  // Basic Multilingual Plane too.
   void maskedBoxesGiveTheirText() {
     for (const int id : {ID_PASSWORD, ID_PASSCODE}) {
-      auto* box = window_->findChild<QLineEdit*>(ControlObjectName(id));
-      QVERIFY(box != nullptr);
-      QCOMPARE(box->echoMode(), QLineEdit::Password);
+      QVERIFY(window_->findChild<tessarine::CredentialBox*>(ControlObjectName(id)) != nullptr);
     }
     QCOMPARE(ReadAll(window_->Dialog(), ID_PASSWORD), QByteArray("%^& (tEa7, k1Ng) &^%"));
     QCOMPARE(window_->Dialog().TextLength(ID_PASSWORD), 20u);
     QCOMPARE(ReadAll(window_->Dialog(), ID_PASSCODE), QByteArray("HJKM"));
+    window_->Dialog().ReplaceText(ID_PASSWORD, "P\xC3\xA4ss \xF0\x9F\x98\x80");
+    QCOMPARE(ReadAll(window_->Dialog(), ID_PASSWORD), QByteArray("P\xC3\xA4ss \xF0\x9F\x98\x80"));
+    QCOMPARE(window_->Dialog().TextLength(ID_PASSWORD), 10u);
   }
 
   void unknownControlIsEmpty() {

@@ -3,11 +3,13 @@
 // view.
 #pragma once
 
-#include <QLineEdit>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
+
+#include "platform/qt/credential_box.h"
 
 namespace tessarine::test {
 
@@ -55,12 +57,13 @@ inline QString LayoutFaults(const QWidget& window) {
 
 // True when every character of box shows at once: the caret moves from the first
 // mask to past the last by the width of all of them, so the text is not scrolled.
-inline bool ShowsEveryMask(QLineEdit* box) {
+inline bool ShowsEveryMask(tessarine::CredentialBox* box) {
   const QChar mask(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box));
-  const int textWidth = QFontMetrics(box->font()).horizontalAdvance(QString(box->text().size(), mask));
-  box->home(false);
+  const int textWidth =
+      QFontMetrics(box->font()).horizontalAdvance(QString(static_cast<qsizetype>(box->Length()), mask));
+  QTest::keyClick(box, Qt::Key_Home);
   const QRect first = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  box->end(false);
+  QTest::keyClick(box, Qt::Key_End);
   const QRect last = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
   return last.x() - first.x() >= textWidth - 1 && box->rect().contains(first.center()) &&
          box->rect().contains(last.center());

@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPainter>
@@ -21,6 +20,7 @@
 #include <utility>
 
 #include "armor/radix64_alphabet.h"
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/layout_checks.h"
 #include "tests/gui/typing.h"
@@ -45,8 +45,8 @@ std::map<int, QString> Snapshot(MainWindow& window) {
     QWidget* control = window.findChild<QWidget*>(ControlObjectName(id));
     if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
       texts[id] = box->document()->toRawText();
-    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-      texts[id] = line->text();
+    } else if (auto* line = dynamic_cast<tessarine::CredentialBox*>(control)) {
+      texts[id] = line->Characters().toString();
     } else if (auto* button = qobject_cast<QPushButton*>(control)) {
       texts[id] = button->text();
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -77,8 +77,8 @@ class MainWindowTest : public QObject {
     window_ = new MainWindow(loop_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    password_ = Find<QLineEdit>(ID_PASSWORD);
-    passCode_ = Find<QLineEdit>(ID_PASSCODE);
+    password_ = Find<tessarine::CredentialBox>(ID_PASSWORD);
+    passCode_ = Find<tessarine::CredentialBox>(ID_PASSCODE);
     plain_ = Find<QPlainTextEdit>(ID_PLAIN_TEXT);
     encrypted_ = Find<QPlainTextEdit>(ID_ENCRYPTED_TEXT);
     encrypt_ = Find<QPushButton>(ID_ENCRYPT_BUTTON);
@@ -100,8 +100,9 @@ class MainWindowTest : public QObject {
       QVERIFY(!button->isDefault());
       QVERIFY(!button->autoDefault());
     }
-    QCOMPARE(encrypt_->text(), QStringLiteral("Encrypt"));
-    QCOMPARE(decrypt_->text(), QStringLiteral("Decrypt"));
+    // The template's texts, each with its access key.
+    QCOMPARE(encrypt_->text(), QStringLiteral("&Encrypt"));
+    QCOMPARE(decrypt_->text(), QStringLiteral("&Decrypt"));
     QCOMPARE(Find<QLabel>(ID_PASSWORD_LABEL)->text(), QStringLiteral("Password:"));
     QCOMPARE(Find<QLabel>(ID_PASSCODE_LABEL)->text(), QStringLiteral("PassCode:"));
   }
@@ -218,8 +219,8 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(window_->size(), window_->minimumSize());
     QVERIFY(window_->minimumSize().width() > 1 && window_->minimumSize().height() > 1);
     QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
-    password_->setText(QString(22, QLatin1Char('p')));
-    for (QLineEdit* box : {password_, passCode_}) {
+    password_->Replace(QString(22, QLatin1Char('p')));
+    for (tessarine::CredentialBox* box : {password_, passCode_}) {
       QVERIFY2(tessarine::test::ShowsEveryMask(box), qPrintable(box->objectName()));
     }
 
@@ -258,8 +259,8 @@ class MainWindowTest : public QObject {
         QStringLiteral("The sample Password and PassCode are in use: anyone with Tessarine can open this block.");
     QCOMPARE(warning->text(), text);
     QVERIFY(warning->isVisible());
-    password_->setText(password);
-    passCode_->setText(passCode);
+    password_->Replace(password);
+    passCode_->Replace(passCode);
     QCOMPARE(warning->isVisible(), shown);
     QCOMPARE(password_->accessibleDescription(), shown ? text : QString());
     QCOMPARE(tessarine::test::LayoutFaults(*window_), QString());
@@ -392,11 +393,11 @@ class MainWindowTest : public QObject {
     QFile armored(QStringLiteral(TESSARINE_VECTORS_DIR "/format/earlier-sealers/") + file);
     QVERIFY(armored.open(QIODevice::ReadOnly));
     encrypted_->setPlainText(QString::fromUtf8(armored.readAll()));
-    password_->clear();
+    password_->Clear();
     tessarine::test::TypeText(password_, password);
-    passCode_->clear();
+    passCode_->Clear();
     tessarine::test::TypeText(passCode_, passCode);
-    QCOMPARE(password_->text(), password);
+    QCOMPARE(password_->Characters().toString(), password);
     QTest::mouseClick(decrypt_, Qt::LeftButton);
     QCOMPARE(plain_->document()->toRawText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln"));
   }
@@ -406,7 +407,7 @@ class MainWindowTest : public QObject {
   void passwordsBeyondLatinAndLongLatinOnesSealAndOpen() {
     for (const QString& password : {QStringLiteral("\u65E5\u672C\u8A9E\u306E\u9375"),
                                     QStringLiteral("P\u00E4ssw\u00F6rd-P\u00E4ssw\u00F6rd-\u00E4")}) {
-      password_->clear();
+      password_->Clear();
       tessarine::test::TypeText(password_, password);
       plain_->setPlainText(QStringLiteral("sealed here"));
       QTest::mouseClick(encrypt_, Qt::LeftButton);
@@ -452,15 +453,15 @@ class MainWindowTest : public QObject {
   // A few conversations, sealed and opened by the window itself: the reply opens,
   // in a 36 KB thread too, and a chat log of two blocks opens neither.
   void aConversationOpensTheReplyNeverAnotherBlock() {
-    const QString samplePassword = password_->text();
-    const QString samplePassCode = passCode_->text();
+    const QString samplePassword = password_->Characters().toString();
+    const QString samplePassCode = passCode_->Characters().toString();
     const auto seal = [&](const std::string& text, const std::string& password, const std::string& passCode) {
-      password_->setText(QString::fromStdString(password));
-      passCode_->setText(QString::fromStdString(passCode));
+      password_->Replace(QString::fromStdString(password));
+      passCode_->Replace(QString::fromStdString(passCode));
       plain_->setPlainText(QString::fromStdString(text));
       QTest::mouseClick(encrypt_, Qt::LeftButton);
-      password_->setText(samplePassword);
-      passCode_->setText(samplePassCode);
+      password_->Replace(samplePassword);
+      passCode_->Replace(samplePassCode);
       return encrypted_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
     };
     const std::vector<tessarine::test::Conversation> conversations = tessarine::test::Conversations(seal);
@@ -478,6 +479,8 @@ class MainWindowTest : public QObject {
         const std::string shown = plain_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString();
         if (c.outcome == tessarine::test::ConversationOutcome::Opens) {
           QVERIFY2(shown == c.opens, (c.what + (paste == c.paste ? "" : ", in a long thread") + ": " + shown).c_str());
+        } else {
+          QVERIFY2(shown == "a draft", c.what.c_str());
         }
         for (const std::string& other : c.others) {
           QVERIFY2(shown != other, c.what.c_str());
@@ -526,8 +529,8 @@ class MainWindowTest : public QObject {
 
   QEventLoop loop_;
   MainWindow* window_ = nullptr;
-  QLineEdit* password_ = nullptr;
-  QLineEdit* passCode_ = nullptr;
+  tessarine::CredentialBox* password_ = nullptr;
+  tessarine::CredentialBox* passCode_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   QPlainTextEdit* encrypted_ = nullptr;
   QPushButton* encrypt_ = nullptr;

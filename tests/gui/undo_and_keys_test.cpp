@@ -3,7 +3,6 @@
 // the command of that box.
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "armor/radix64_alphabet.h"
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
 
@@ -41,8 +41,8 @@ class UndoAndKeysTest : public QObject {
     window_ = std::make_unique<MainWindow>(loop_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    password_ = Find<QLineEdit>(ID_PASSWORD);
-    passCode_ = Find<QLineEdit>(ID_PASSCODE);
+    password_ = Find<tessarine::CredentialBox>(ID_PASSWORD);
+    passCode_ = Find<tessarine::CredentialBox>(ID_PASSCODE);
     plain_ = Find<QPlainTextEdit>(ID_PLAIN_TEXT);
     encrypted_ = Find<QPlainTextEdit>(ID_ENCRYPTED_TEXT);
     QVERIFY(password_ && passCode_ && plain_ && encrypted_);
@@ -62,13 +62,8 @@ class UndoAndKeysTest : public QObject {
     QTest::addColumn<QString>("resultStart");
     QTest::addColumn<UndoBy>("undoBy");
     // The upper box holds a typed text in every case; for Decrypt with a block the
-    // block is made from "sealed earlier" first.
-    QTest::newRow("Decrypt's check message over the typed text")
-        << ID_DECRYPT_BUTTON << QStringLiteral("HJKM") << QString() << ID_PLAIN_TEXT
-        << QStringLiteral("\u2029\tEncrypted-Text contains 0 Characters.") << UndoBy::CtrlZ;
-    QTest::newRow("a short PassCode's message over the pasted block")
-        << ID_ENCRYPT_BUTTON << QStringLiteral("HJK") << QStringLiteral("pasted\u2029block") << ID_ENCRYPTED_TEXT
-        << QStringLiteral("\u2029\tPassCode contains 3 Characters.") << UndoBy::ContextMenu;
+    // block is made from "sealed earlier" first. (A command's message replaces no box:
+    // tests/gui/first_use_test.cpp.)
     QTest::newRow("Decrypt's text over the typed text")
         << ID_DECRYPT_BUTTON << QStringLiteral("HJKM") << QStringLiteral("block") << ID_PLAIN_TEXT
         << QStringLiteral("sealed earlier") << UndoBy::CtrlZ;
@@ -95,7 +90,7 @@ class UndoAndKeysTest : public QObject {
     tessarine::test::TypeText(plain_, QStringLiteral("Dear Ann,"));
     QTest::keyClick(plain_, Qt::Key_Return);
     tessarine::test::TypeText(plain_, QStringLiteral("\tmeet at the gate \u00E0 midi"));
-    passCode_->setText(passCode);
+    passCode_->Replace(passCode);
     QPlainTextEdit* box = resultBox == ID_PLAIN_TEXT ? plain_ : encrypted_;
     const std::string before = Bytes(resultBox);
     const QString otherBefore = (box == plain_ ? encrypted_ : plain_)->document()->toRawText();
@@ -172,15 +167,15 @@ class UndoAndKeysTest : public QObject {
   void ctrlEnterInTheSmallBoxesChangesNothing() {
     plain_->setPlainText(QStringLiteral("kept"));
     encrypted_->setPlainText(QStringLiteral("kept too"));
-    for (QLineEdit* line : {password_, passCode_}) {
+    for (tessarine::CredentialBox* line : {password_, passCode_}) {
       line->setFocus();
       QTest::keyClick(line, Qt::Key_Return, Qt::ControlModifier);
       QTest::keyClick(line, Qt::Key_Enter, Qt::ControlModifier);
     }
     QCOMPARE(plain_->document()->toRawText(), QStringLiteral("kept"));
     QCOMPARE(encrypted_->document()->toRawText(), QStringLiteral("kept too"));
-    QCOMPARE(password_->text(), QStringLiteral("%^& (tEa7, k1Ng) &^%"));
-    QCOMPARE(passCode_->text(), QStringLiteral("HJKM"));
+    QCOMPARE(password_->Characters().toString(), QStringLiteral("%^& (tEa7, k1Ng) &^%"));
+    QCOMPARE(passCode_->Characters().toString(), QStringLiteral("HJKM"));
     QVERIFY(!window_->Ended());
   }
 
@@ -201,8 +196,8 @@ class UndoAndKeysTest : public QObject {
 
   QEventLoop loop_;
   std::unique_ptr<MainWindow> window_;
-  QLineEdit* password_ = nullptr;
-  QLineEdit* passCode_ = nullptr;
+  tessarine::CredentialBox* password_ = nullptr;
+  tessarine::CredentialBox* passCode_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;
   QPlainTextEdit* encrypted_ = nullptr;
 };

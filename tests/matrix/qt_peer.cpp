@@ -5,7 +5,6 @@
 // files hold UTF-8; the credentials are their first lines. OUTPUT receives the
 // result box as UTF-8 with CR LF line breaks. Exits 0 when every job ran.
 #include <QApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "app/start_core.h"
+#include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "resources/control_ids.h"
 #include "tests/support/file_bytes.h"
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
   QEventLoop loop;
   tessarine::MainWindow window(loop);
   window.show();
-  auto* password = window.findChild<QLineEdit*>(ControlObjectName(ID_PASSWORD));
-  auto* passCode = window.findChild<QLineEdit*>(ControlObjectName(ID_PASSCODE));
+  auto* password = window.findChild<tessarine::CredentialBox*>(ControlObjectName(ID_PASSWORD));
+  auto* passCode = window.findChild<tessarine::CredentialBox*>(ControlObjectName(ID_PASSCODE));
   auto* plain = window.findChild<QPlainTextEdit*>(ControlObjectName(ID_PLAIN_TEXT));
   auto* encrypted = window.findChild<QPlainTextEdit*>(ControlObjectName(ID_ENCRYPTED_TEXT));
   auto* encrypt = window.findChild<QPushButton*>(ControlObjectName(ID_ENCRYPT_BUTTON));
@@ -87,9 +87,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     const bool seal = command == "seal";
-    password->setText(passwordText);
-    passCode->setText(passCodeText);
+    password->Replace(passwordText);
+    passCode->Replace(passCodeText);
     (seal ? plain : encrypted)->setPlainText(BoxValue(text));
+    // A command that fails leaves its result box as it was: an empty one tells.
+    (seal ? encrypted : plain)->clear();
     (seal ? encrypt : decrypt)->click();
     if (!WriteFileBytes(output, BoxBytes(seal ? encrypted : plain))) {
       std::fprintf(stderr, "cannot write %s\n", output.c_str());

@@ -68,10 +68,15 @@ void FormatCheckMessage(const InputCheck& check, Count count, char (&message)[Ch
   SecureZero(bytesExpanded, sizeof bytesExpanded);
 }
 
+// The longest refused text whose characters are counted.
+constexpr std::uint32_t CountedTextMaximum = 256 * 1024;
+
 // The characters of a box's text of length bytes, read whole into a buffer of the
 // command heap and wiped at once; the bytes themselves when it cannot be had.
 std::size_t CountBoxCharacters(DialogInterface& dialog, int controlId, std::uint32_t length) {
-  if (length == 0 || length == UINT32_MAX) {
+  // A text beyond the locked arena's room would be copied to the ordinary heap: it
+  // is counted in bytes instead.
+  if (length == 0 || length > CountedTextMaximum) {
     return length;
   }
   const std::size_t size = static_cast<std::size_t>(length) + 1;

@@ -11,6 +11,7 @@
 #include "app/input_checks.h"
 #include "armor/armored_text.h"
 #include "resources/dialog_template.h"
+#include "tests/support/conversations.h"
 #include "tests/support/damaged_pastes.h"
 #include "tests/windows/dialog_resource.h"
 #include "tests/windows/driven_dialog.h"
@@ -130,6 +131,41 @@ TEST_F(RunningProgram, ABlockDamagedOnItsWayOpensAsItArrived) {
     program_.Click(ID_DECRYPT_BUTTON);
     EXPECT_EQ(program_.Text(ID_PLAIN_TEXT), text) << damaged.what;
   }
+}
+
+// A paste of a conversation opens the reply, or its message says why not, in the
+// upper box as the dialog shows every message; a thread longer than the box's limit
+// is refused by that limit.
+TEST_F(RunningProgram, AConversationOpensTheReplyOrSaysWhyNotNeverAnotherBlock) {
+  const auto seal = [this](const std::string& text, const std::string& password, const std::string& passCode) {
+    program_.Type(ID_PASSWORD, password);
+    program_.Type(ID_PASSCODE, passCode);
+    program_.Type(ID_PLAIN_TEXT, text);
+    program_.Click(ID_ENCRYPT_BUTTON);
+    program_.Type(ID_PASSWORD, TESSARINE_SAMPLE_PASSWORD);
+    program_.Type(ID_PASSCODE, TESSARINE_SAMPLE_PASSCODE);
+    return program_.Text(ID_ENCRYPTED_TEXT);
+  };
+  for (const test::Conversation& c : test::Conversations(seal)) {
+    SCOPED_TRACE(c.what);
+    program_.TypeWide(ID_ENCRYPTED_TEXT, WideFromUtf8(c.paste));
+    program_.Type(ID_PLAIN_TEXT, "a draft");
+    program_.Click(ID_DECRYPT_BUTTON);
+    const std::string shown = program_.Text(ID_PLAIN_TEXT);
+    if (c.outcome == test::ConversationOutcome::Opens) {
+      EXPECT_EQ(shown, c.opens);
+    } else if (c.outcome == test::ConversationOutcome::SeveralBlocks) {
+      EXPECT_EQ(shown, "\r\n\tEncrypted-Text holds 2 armored texts.\r\n\r\n\tPaste just the one to decrypt.\r\n");
+    }
+    for (const std::string& other : c.others) {
+      EXPECT_NE(shown, other);
+    }
+  }
+  const std::string thread = std::string(30000, 'x') + "\r\n" + test::Conversations(seal)[0].paste;
+  program_.Type(ID_ENCRYPTED_TEXT, thread);
+  program_.Click(ID_DECRYPT_BUTTON);
+  EXPECT_EQ(program_.Text(ID_PLAIN_TEXT),
+            CheckMessage(CheckEncryptedTextFormat, static_cast<unsigned>(thread.size())));
 }
 
 TEST_F(RunningProgram, EveryCheckMessageReplacesTheResultBoxAndNothingElse) {

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // At most the buffer in which a refused text's characters were counted.
       TESSARINE_REQUIRE(checker.Allocations() <= 1 && checker.NothingLive() && checker.UnwipedReleases() == 0);
     } else {
-      RequireFullCleanUp(checker, DecryptBufferSizes);
+      RequireFullCleanUp(checker, DecryptBufferSizes, pasted.size() + 1);
     }
   }
 
@@ -89,6 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case CommandResult::Altered:
       TESSARINE_REQUIRE(shown == PasswordLayerAlteredText);
       break;
+    case CommandResult::SeveralBlocks: {
+      const std::string ending = " armored texts.\r\n\r\n\tPaste just the one to decrypt.\r\n";
+      TESSARINE_REQUIRE(shown.rfind("\r\n\tEncrypted-Text holds ", 0) == 0 && shown.size() > ending.size() &&
+                        shown.compare(shown.size() - ending.size(), ending.size(), ending) == 0);
+      break;
+    }
     case CommandResult::Done:
       // Forging a BodyMac is out of reach: what authenticates was sealed by us.
       TESSARINE_REQUIRE(IsSeedOpenedUnderAReading(shown, split.password, split.passCode));

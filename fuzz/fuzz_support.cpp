@@ -30,18 +30,20 @@ void WipeChecker::OnRelease(const void* block, std::size_t size, bool wiped) {
   }
 }
 
-void RequireFullCleanUp(const WipeChecker& checker, const std::size_t (&bufferSizes)[5]) {
+void RequireFullCleanUp(const WipeChecker& checker, const std::size_t (&bufferSizes)[5], std::size_t pasteCopy) {
   TESSARINE_REQUIRE(checker.NothingLive());
   const std::vector<std::size_t>& sizes = checker.AllocationSizes();
-  TESSARINE_REQUIRE(sizes.size() == 5 + 1 + BlockTableRows);
+  const std::size_t copies = pasteCopy != 0 ? 1 : 0;
+  TESSARINE_REQUIRE(sizes.size() == 5 + 1 + BlockTableRows + copies);
   for (std::size_t i = 0; i < 5; ++i) {
     TESSARINE_REQUIRE(sizes[i] == bufferSizes[i]);
   }
   TESSARINE_REQUIRE(sizes[5] == BlockTableRows * sizeof(BlockRow));
-  for (std::size_t i = 6; i < sizes.size(); ++i) {
+  for (std::size_t i = 6; i < 6 + BlockTableRows; ++i) {
     TESSARINE_REQUIRE(sizes[i] == BlockRowSize);
   }
-  TESSARINE_REQUIRE(checker.WipedReleases() == 5 + BlockTableRows);
+  TESSARINE_REQUIRE(copies == 0 || sizes.back() == pasteCopy);
+  TESSARINE_REQUIRE(checker.WipedReleases() == 5 + BlockTableRows + copies);
   TESSARINE_REQUIRE(checker.UnwipedReleases() == 1);
 }
 

@@ -57,7 +57,9 @@ class WipeChecker : public HeapObserver {
 
 // Checks the heap of one command run that passed its input checks: the five buffers
 // of the given sizes, the array and the 1887 rows, all released, all wiped but the array.
-void RequireFullCleanUp(const WipeChecker& checker, const std::size_t (&bufferSizes)[5]);
+// Decrypt also reads the paste into a copy of pasteCopy bytes (its length + 1),
+// allocated last and wiped.
+void RequireFullCleanUp(const WipeChecker& checker, const std::size_t (&bufferSizes)[5], std::size_t pasteCopy = 0);
 
 inline constexpr std::size_t EncryptBufferSizes[5] = {10016, 30048, 40, 16, 40};
 inline constexpr std::size_t DecryptBufferSizes[5] = {30048, 30048, 40, 16, 40};

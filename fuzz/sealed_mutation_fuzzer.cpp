@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     WipeChecker checker;
     result = RunDecryptCommand(dialog);
-    RequireFullCleanUp(checker, DecryptBufferSizes);
+    RequireFullCleanUp(checker, DecryptBufferSizes, armored.size() + 1);
   }
   TESSARINE_REQUIRE(dialog.Changes(ID_PLAIN_TEXT) == 1 && dialog.TotalChanges() == 1);
   TESSARINE_REQUIRE(dialog.Text(ID_ENCRYPTED_TEXT) == armored);
@@ -92,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case CommandResult::Altered:
       TESSARINE_REQUIRE(shown == PasswordLayerAlteredText);
+      break;
+    case CommandResult::SeveralBlocks:
+      // Edits can make a stretch of the body look like a block of its own.
+      TESSARINE_REQUIRE(shown.rfind("\r\n\tEncrypted-Text holds ", 0) == 0 &&
+                        EndsWith(shown, " armored texts.\r\n\r\n\tPaste just the one to decrypt.\r\n"));
       break;
     default:
       TESSARINE_REQUIRE(!"an ending that an edited armored text cannot have");

@@ -83,7 +83,8 @@ TEST_F(Conversation, ABlockChosenByItsNumberOpensWhereSeveralAreQuotedAlike) {
 }
 
 // A dash or a period added anywhere inside the body: what a channel changed is
-// altered; the message never says the paste was cut.
+// altered (or, right before the period, the true text); the message never says the
+// paste was cut.
 TEST_F(Conversation, AStrayDashOrPeriodInsideABodyIsAlteredNeverTooShort) {
   for (const std::string& text : {std::string("hello"), std::string(200, 'x')}) {
     const std::string armored =
@@ -100,6 +101,14 @@ TEST_F(Conversation, AStrayDashOrPeriodInsideABodyIsAlteredNeverTooShort) {
         // A dash right behind the rule line's line break joins the rule line.
         if (stray == '-' && at == bodyStart) {
           EXPECT_NE(result, CommandResult::TooShort);
+          continue;
+        }
+        // Cut off behind the stray mark, the strict reading may still decode to the
+        // sealed bytes when only a spare character was lost: the MAC holds, and the
+        // text is the sealed one.
+        if (result == CommandResult::Done) {
+          EXPECT_EQ(dialog.Text(ID_PLAIN_TEXT), text);
+          EXPECT_GE(at + 3, bodyEnd) << "'" << stray << "' at " << at;
           continue;
         }
         EXPECT_EQ(result, CommandResult::Altered) << "'" << stray << "' at " << at << " of " << text.size();

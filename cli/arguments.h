@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "cli/option_scan.h"
+
 namespace tessarine::cli {
 
 enum class CliAction { Encrypt, Decrypt, ShowHelp, ShowVersion };
@@ -33,6 +35,10 @@ struct ParsedArguments {
   std::string error;  // when not valid: one line naming what is wrong and what to do
 };
 
+// With the platform's scanner (getopt_long on Linux).
 ParsedArguments ParseArguments(int argc, const char* const argv[]);
+
+// With the scanner given: the tests run one table of command lines through each.
+ParsedArguments ParseArgumentsWith(OptionScanner scanner, int argc, const char* const argv[]);
 
 }  // namespace tessarine::cli

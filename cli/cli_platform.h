@@ -41,10 +41,13 @@ enum class TerminalAnswer {
   NoTerminal,  // the process has no terminal to ask on
   Failed,      // the terminal could not be read or its echo not turned off
   TooLong,     // the line typed was longer than maximum bytes; answer is empty
+  Cancelled,   // Ctrl+D was typed (or the terminal hung up); answer is empty
   OutOfMemory,
 };
 
-// Shows prompt on the controlling terminal and reads one line with echo turned off.
+// Shows prompt on the controlling terminal and reads one line with echo turned off,
+// each byte as it is typed (on POSIX the terminal's line editing is off and the
+// question keeps its own: the terminal's erase key, Backspace, Ctrl+U, Ctrl+W).
 // The terminal is put back as it was before anything else, also when a signal ends
 // the process meanwhile (what was typed of the line is then dropped); after a stop
 // the echo is turned off again and the question asked again.

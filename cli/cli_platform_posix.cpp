@@ -114,11 +114,60 @@ sigset_t QuestionSignalSet() {
   return set;
 }
 
-enum class LineResult { Read, Interrupted, Failed, TooLong, OutOfMemory };
+enum class LineResult { Read, Interrupted, Cancelled, Failed, TooLong, OutOfMemory };
 
-// Reads the line with the question's signals held back except while it waits, so
-// that a signal can never slip in between a look at the record and the wait.
-LineResult ReadQuietLine(int terminal, const sigset_t& waitingMask, SecretText& answer, std::size_t maximum) {
+// The editing keys of the question, which reads with the terminal's own line editing
+// off: its own keys and the terminal's, 0 where the terminal has none.
+struct EditingKeys {
+  unsigned char erase;
+  unsigned char kill;
+  unsigned char wordErase;
+  unsigned char end;  // end of file: Ctrl+D
+  unsigned char lineEnd;
+  unsigned char lineEnd2;
+};
+
+EditingKeys KeysOf(const termios& modes) {
+  return {modes.c_cc[VERASE], modes.c_cc[VKILL], modes.c_cc[VWERASE],
+          modes.c_cc[VEOF],   modes.c_cc[VEOL],  modes.c_cc[VEOL2]};
+}
+
+bool IsKey(unsigned char byte, unsigned char terminalKey, unsigned char ownKey) {
+  return byte == ownKey || (terminalKey != _POSIX_VDISABLE && byte == terminalKey);
+}
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The last character typed, all the bytes of its UTF-8.
+void EraseCharacter(SecretText& answer) {
+  std::size_t size = answer.Size();
+  while (size != 0) {
+    --size;
+    if (!IsUtf8Continuation(answer.Data()[size])) {
+      break;
+    }
+  }
+  answer.Truncate(size);
+}
+
+// The spaces before the last word typed, and the word.
+void EraseWord(SecretText& answer) {
+  std::size_t size = answer.Size();
+  while (size != 0 && (answer.Data()[size - 1] == ' ' || answer.Data()[size - 1] == '\t')) {
+    --size;
+  }
+  while (size != 0 && answer.Data()[size - 1] != ' ' && answer.Data()[size - 1] != '\t') {
+    --size;
+  }
+  answer.Truncate(size);
+}
+
+// Reads the line a byte at a time as it is typed, so that nothing typed waits in the
+// terminal's line queue, where a shell would find it if the process were killed.
+// The question's signals are held back except while it waits, so that a signal can
+// never slip in between a look at the record and the wait.
+LineResult ReadQuietLine(int terminal, const sigset_t& waitingMask, const EditingKeys& keys, SecretText& answer,
+                         std::size_t maximum) {
   LineResult result = LineResult::Read;
   char byte = 0;
   for (;;) {
@@ -142,13 +191,25 @@ LineResult ReadQuietLine(int terminal, const sigset_t& waitingMask, SecretText& 
       result = LineResult::Failed;
       break;
     }
-    if (got == 0 || byte == '\n') {
+    const auto key = static_cast<unsigned char>(byte);
+    if (got == 0 || IsKey(key, keys.end, 0x04)) {
+      // Ctrl+D, or a terminal that has gone (hung up): the question is given up.
+      result = LineResult::Cancelled;
+      break;
+    }
+    if (byte == '\n' || IsKey(key, keys.lineEnd, '\n') || IsKey(key, keys.lineEnd2, '\n')) {
       break;
     }
     if (result != LineResult::Read) {
       continue;  // the rest of a refused line is read and dropped
     }
-    if (answer.Size() == maximum) {
+    if (IsKey(key, keys.erase, 0x7F) || key == 0x08) {
+      EraseCharacter(answer);
+    } else if (IsKey(key, keys.kill, 0x15)) {
+      answer.Clear();
+    } else if (IsKey(key, keys.wordErase, 0x17)) {
+      EraseWord(answer);
+    } else if (answer.Size() == maximum) {
       result = LineResult::TooLong;
     } else if (!answer.Append(byte)) {
       result = LineResult::OutOfMemory;
@@ -337,7 +398,11 @@ TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretT
       return TerminalAnswer::Failed;
     }
     termios quietModes = modes;
-    quietModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    // No echo, and no line editing by the terminal: the question reads each byte as
+    // it comes and edits the line itself. The keys that send signals stay.
+    quietModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | IEXTEN);
+    quietModes.c_cc[VMIN] = 1;
+    quietModes.c_cc[VTIME] = 0;
     // Before the handlers: asked from the background, the change stops the process
     // (SIGTTOU) until it is in the foreground, and is then made.
     while (tcsetattr(terminal, TCSAFLUSH, &quietModes) != 0) {
@@ -352,7 +417,7 @@ TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretT
       {
         const SignalHandlers handlers(questionSignals, RecordSignal);
         WriteDescriptor(terminal, prompt, std::strlen(prompt));
-        line = ReadQuietLine(terminal, blocked.Previous(), answer, maximum);
+        line = ReadQuietLine(terminal, blocked.Previous(), KeysOf(modes), answer, maximum);
         // The Enter key was not echoed either.
         WriteDescriptor(terminal, "\n", 1);
         // First the terminal, with every signal held back, so that nothing can cut
@@ -379,6 +444,9 @@ TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretT
       case LineResult::OutOfMemory:
         answer.Clear();
         return TerminalAnswer::OutOfMemory;
+      case LineResult::Cancelled:
+        answer.Clear();
+        return TerminalAnswer::Cancelled;
       case LineResult::Interrupted:
       case LineResult::Failed:
         break;

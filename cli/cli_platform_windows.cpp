@@ -136,6 +136,12 @@ TerminalAnswer AskOnTerminal(const char* prompt, SecretText& answer, std::size_t
       if (result != TerminalAnswer::Answered || byte == '\r') {
         continue;
       }
+      // Ctrl+D, or the console's own end key Ctrl+Z, on the line: the question is
+      // given up.
+      if (byte == 0x04 || byte == 0x1A) {
+        result = TerminalAnswer::Cancelled;
+        continue;
+      }
       if (answer.Size() == maximum) {
         result = TerminalAnswer::TooLong;
       } else if (!answer.Append(byte)) {

@@ -772,6 +772,36 @@ TEST_F(Program, ThreeRefusedAnswersEndTheRunWithTheLastRefusal) {
   }
 }
 
+// Ctrl+D at any question ends the run at once, whatever was typed before it on the
+// line; nothing is asked again.
+TEST_F(Program, CtrlDAtAQuestionCancelsTheRun) {
+  const struct {
+    const char* what;
+    const char* command;
+    std::vector<std::pair<std::string, std::string>> answers;
+  } cases[] = {
+      {"at the Password", "encrypt", {{"Password: ", "\x04"}}},
+      {"at the second Password, part typed", "encrypt", {{"Password: ", Password}, {"Password again: ", "Tr0\x04"}}},
+      {"at the PassCode", "encrypt",
+       {{"Password: ", Password}, {"Password again: ", Password}, {"PassCode: ", "k9\x04"}}},
+      {"at decrypt's PassCode", "decrypt", {{"Password: ", Password}, {"PassCode: ", "\x04"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    run.arguments = {c.command};
+    run.input = RuleLine + "\n";
+    run.terminalAnswers = c.answers;
+    const ProgramResult result = Run(run);
+    EXPECT_EQ(result.exitCode, 2) << result.terminal;
+    EXPECT_EQ(result.error, "tessarine-cli: cancelled\n");
+    EXPECT_EQ(result.output, "");
+    const std::string& lastPrompt = c.answers.back().first;
+    EXPECT_EQ(result.terminal.find(lastPrompt, result.terminal.find(lastPrompt) + 1), std::string::npos)
+        << "asked again: " << result.terminal;
+  }
+}
+
 struct stat StatOf(const std::string& path) {
   struct stat status = {};
   EXPECT_EQ(stat(path.c_str(), &status), 0) << path;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "cli/secret_text.h"
 
@@ -59,8 +60,30 @@ enum class Confirmation { Yes, No, NoTerminal };
 // Yes only for an answer that begins with y or Y.
 Confirmation ConfirmOnTerminal(const char* question);
 
-// Whether anything at all has that name: a file, a folder, a dangling link.
-bool PathExists(const char* path);
+// What the name given with -o stands for, links followed.
+enum class OutputKind {
+  Absent,      // nothing yet: a new file, whole or not at all (a dangling link's target too)
+  Regular,     // a file, replaced whole, with --force or a yes, or not at all
+  Directory,   // refused
+  Direct,      // a device, a FIFO, a socket: opened and written as it is, never replaced
+  Descriptor,  // one of the process's own descriptors by name (/dev/stdout, /dev/fd/N)
+};
+
+struct OutputTarget {
+  OutputKind kind = OutputKind::Absent;
+  std::string path;     // where the links lead: the name that is written
+  int descriptor = -1;  // Descriptor
+  bool terminal = false;  // Direct or Descriptor: a terminal, which is shown the text, not given it raw
+};
+
+// Follows path through its links to what it names. False on an error (errno set),
+// such as a loop of links.
+bool ExamineOutput(const char* path, OutputTarget& target);
+
+// Writes count bytes to the target: Absent and Regular by WriteWholeFile (replace
+// for Regular), Direct and Descriptor straight into what is there, never unlinking,
+// renaming or linking over it. False on an error (errno set; EISDIR for a folder).
+bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t count, bool replace);
 
 // Writes count bytes to path, whole or not at all, readable and writable by the owner
 // alone: nothing shows under path until every byte is on disk, and then the file

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -486,9 +489,155 @@ Confirmation ConfirmOnTerminal(const char* question) {
   return first == 'y' || first == 'Y' ? Confirmation::Yes : Confirmation::No;
 }
 
-bool PathExists(const char* path) {
+namespace {
+
+constexpr int LinkHopsMaximum = 40;  // as the kernel's own limit
+
+// /dev/fd/N, /proc/self/fd/N and the like name a descriptor of the process itself;
+// /dev/stdout and /dev/stderr lead there. What they name is written through the
+// descriptor, as a shell does: a pipe's or a socket's name cannot be opened again.
+bool NamesOwnDescriptor(const std::string& path, int& descriptor) {
+  const std::string prefixes[] = {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/",
+                                  "/proc/" + std::to_string(getpid()) + "/fd/"};
+  for (const std::string& prefix : prefixes) {
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size() ||
+        path.size() - prefix.size() > 9) {
+      continue;
+    }
+    int value = 0;
+    for (std::size_t index = prefix.size(); index < path.size(); ++index) {
+      if (path[index] < '0' || path[index] > '9') {
+        return false;
+      }
+      value = value * 10 + (path[index] - '0');
+    }
+    descriptor = value;
+    return true;
+  }
+  return false;
+}
+
+// A local socket is connected to, not opened.
+int ConnectLocalSocket(const char* path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (std::strlen(path) >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::strcpy(address.sun_path, path);
+  for (const int type : {SOCK_STREAM, SOCK_SEQPACKET, SOCK_DGRAM}) {
+    const int descriptor = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) {
+      return -1;
+    }
+    if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      return descriptor;
+    }
+    const int reason = errno;
+    close(descriptor);
+    if (reason != EPROTOTYPE) {
+      errno = reason;
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// A reader that has gone is a failed write (EPIPE), not the end of the process.
+bool WriteIgnoringBrokenPipe(int descriptor, const char* bytes, std::size_t count) {
+  struct sigaction ignore;
+  struct sigaction previous;
+  std::memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  const bool written = WriteDescriptor(descriptor, bytes, count);
+  const int reason = errno;
+  sigaction(SIGPIPE, &previous, nullptr);
+  errno = reason;
+  return written;
+}
+
+bool WriteDirect(const std::string& path, const char* bytes, std::size_t count) {
   struct stat status;
-  return lstat(path, &status) == 0;
+  const bool socketFile = stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+  // No O_CREAT, no O_TRUNC: only what is there is written, and never made anew.
+  const int descriptor =
+      socketFile ? ConnectLocalSocket(path.c_str()) : open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  const bool written = WriteIgnoringBrokenPipe(descriptor, bytes, count);
+  const int reason = errno;
+  const bool closed = close(descriptor) == 0;
+  errno = reason;
+  return written && closed;
+}
+
+bool IsTerminalDevice(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const bool terminal = descriptor >= 0 && isatty(descriptor) == 1;
+  if (descriptor >= 0) {
+    close(descriptor);
+  }
+  return terminal;
+}
+
+}  // namespace
+
+bool ExamineOutput(const char* path, OutputTarget& target) {
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    int descriptor = -1;
+    if (NamesOwnDescriptor(current, descriptor)) {
+      target = {OutputKind::Descriptor, current, descriptor, isatty(descriptor) == 1};
+      return true;
+    }
+    struct stat status;
+    if (lstat(current.c_str(), &status) != 0) {
+      if (errno != ENOENT) {
+        return false;
+      }
+      target = {OutputKind::Absent, current, -1, false};
+      return true;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      const OutputKind kind = S_ISREG(status.st_mode)   ? OutputKind::Regular
+                              : S_ISDIR(status.st_mode) ? OutputKind::Directory
+                                                        : OutputKind::Direct;
+      target = {kind, current, -1, S_ISCHR(status.st_mode) && IsTerminalDevice(current)};
+      return true;
+    }
+    if (hops == LinkHopsMaximum) {
+      errno = ELOOP;
+      return false;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+    if (length < 0) {
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(length));
+    current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+  }
+}
+
+bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t count, bool replace) {
+  switch (target.kind) {
+    case OutputKind::Absent:
+      return WriteWholeFile(target.path.c_str(), bytes, count, false);
+    case OutputKind::Regular:
+      return WriteWholeFile(target.path.c_str(), bytes, count, replace);
+    case OutputKind::Directory:
+      errno = EISDIR;
+      return false;
+    case OutputKind::Direct:
+      return WriteDirect(target.path, bytes, count);
+    case OutputKind::Descriptor:
+      return WriteIgnoringBrokenPipe(target.descriptor, bytes, count);
+  }
+  errno = EINVAL;
+  return false;
 }
 
 bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace) {

@@ -193,7 +193,86 @@ Confirmation ConfirmOnTerminal(const char* question) {
   return first == 'y' || first == 'Y' ? Confirmation::Yes : Confirmation::No;
 }
 
-bool PathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+namespace {
+
+HANDLE OpenExisting(const char* path, DWORD access) {
+  return CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The name of the file that an open handle is, links followed.
+std::string FinalNameOf(HANDLE handle, const char* fallback) {
+  char name[MAX_PATH * 4];
+  const DWORD length = GetFinalPathNameByHandleA(handle, name, sizeof name, FILE_NAME_NORMALIZED);
+  return length != 0 && length < sizeof name ? std::string(name, length) : std::string(fallback);
+}
+
+}  // namespace
+
+bool ExamineOutput(const char* path, OutputTarget& target) {
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD reason = GetLastError();
+    if (reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND) {
+      target = {OutputKind::Absent, path, -1, false};
+      return true;
+    }
+    // A device name (NUL, CON) has no attributes on some systems: it is opened below.
+  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    target = {OutputKind::Directory, path, -1, false};
+    return true;
+  }
+  const HANDLE handle = OpenExisting(path, GENERIC_WRITE);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD reason = GetLastError();
+    if (reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND) {
+      target = {OutputKind::Absent, path, -1, false};
+      return true;
+    }
+    errno = reason == ERROR_ACCESS_DENIED || reason == ERROR_SHARING_VIOLATION ? EACCES : EINVAL;
+    return false;
+  }
+  const DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_DISK) {
+    target = {OutputKind::Regular, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FinalNameOf(handle, path) : path,
+              -1, false};
+  } else {
+    target = {OutputKind::Direct, path, -1, IsConsoleHandle(handle)};
+  }
+  CloseHandle(handle);
+  return true;
+}
+
+bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t count, bool replace) {
+  switch (target.kind) {
+    case OutputKind::Absent:
+      return WriteWholeFile(target.path.c_str(), bytes, count, false);
+    case OutputKind::Regular:
+      return WriteWholeFile(target.path.c_str(), bytes, count, replace);
+    case OutputKind::Directory:
+      errno = EISDIR;
+      return false;
+    case OutputKind::Direct:
+    case OutputKind::Descriptor:
+      break;
+  }
+  const HANDLE handle = OpenExisting(target.path.c_str(), GENERIC_WRITE);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EACCES;
+    return false;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    errno = EACCES;
+    return false;
+  }
+  const bool written = WriteDescriptor(descriptor, bytes, count);
+  const int reason = errno;
+  _close(descriptor);
+  errno = reason;
+  return written;
+}
 
 // The result is written under a temporary name beside path, which then takes path's
 // place in one step.

@@ -141,12 +141,31 @@ class CliRun {
     return true;
   }
 
-  // An existing FILE is replaced only with --force or when the user says so at the
-  // terminal, asked before anything else; elsewhere the run is refused at once.
+  // What -o names is looked at first. An existing file is replaced only with --force
+  // or when the user says so at the terminal, asked before anything else; elsewhere
+  // the run is refused at once. A device, a pipe or a socket is written as it is,
+  // with no question, as a shell writes it; a folder is refused.
   bool MayWriteOutput() {
     const std::string& path = options_.outputPath;
     replaceOutput_ = options_.force;
-    if (path.empty() || options_.force || !PathExists(path.c_str())) {
+    if (path.empty()) {
+      return true;
+    }
+    if (!ExamineOutput(path.c_str(), output_)) {
+      const char* reason = std::strerror(errno);
+      return Fail(ExitBadInput, "cannot write the result to '" + path + "': " + reason);
+    }
+    switch (output_.kind) {
+      case OutputKind::Directory:
+        return Fail(ExitBadInput, "'" + path + "' is a folder: give -o the name of a file, or - for standard output");
+      case OutputKind::Absent:
+      case OutputKind::Direct:
+      case OutputKind::Descriptor:
+        return true;
+      case OutputKind::Regular:
+        break;
+    }
+    if (options_.force) {
       return true;
     }
     if (IsTerminal(streams_.input)) {
@@ -288,7 +307,8 @@ class CliRun {
       return exitCode_;
     }
     const SecretText& converted = conversion.converted;
-    if (!options_.outputPath.empty() || !IsTerminal(streams_.output)) {
+    const bool toTerminal = options_.outputPath.empty() ? IsTerminal(streams_.output) : output_.terminal;
+    if (!toTerminal) {
       return Write(converted.Data(), converted.Size());
     }
     // At a terminal the text is shown, not obeyed, and the shell's prompt that
@@ -318,7 +338,7 @@ class CliRun {
     const std::string& path = options_.outputPath;
     const bool written =
         path.empty() ? WriteDescriptor(streams_.output, bytes, count)
-                     : WriteWholeFile(path.c_str(), bytes, count, replaceOutput_);
+                     : WriteOutput(output_, bytes, count, replaceOutput_);
     if (!written) {
       if (!path.empty() && errno == EEXIST) {
         // It appeared while the run went on.
@@ -356,6 +376,7 @@ class CliRun {
   int inputDescriptor_ = -1;
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
   bool replaceOutput_ = false;  // -o FILE may replace an existing FILE
+  OutputTarget output_;         // what -o FILE names
   std::string inputName_;
   int exitCode_ = ExitDone;
 };

@@ -1,7 +1,10 @@
 // The built tessarine-cli run as a subprocess, as a script or a terminal user runs
 // it. Credentials reach it only through files, descriptors and its terminal.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -963,6 +969,198 @@ TEST_F(OutputFile, AnExistingFileIsReplacedOnlyWithForceOrAYesAtTheTerminal) {
   EXPECT_EQ(written.exitCode, 0) << written.terminal;
   EXPECT_EQ(written.terminal.find("replace"), std::string::npos) << written.terminal;
 }
+
+// What -o names decides what is written: a file whole, a link's file with the link
+// kept, a device, a pipe or a socket directly; a folder is refused. No target that
+// was not a regular file ever becomes one.
+struct TargetCase {
+  const char* what;
+  // Makes the target in the folder and returns the name given to -o.
+  std::function<std::string(const std::string& folder)> make;
+  bool force;
+  int exitCode;
+  // Checks what is there afterwards; armored is what the run wrote, or "" on refusal.
+  std::function<void(const std::string& folder, const std::string& armored, const ProgramResult&)> check;
+  bool unprivileged = false;
+  bool outputThroughPipe = false;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.what; }
+
+mode_t TypeOf(const std::string& path) {
+  struct stat status = {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & S_IFMT;
+}
+
+std::string LinkOf(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::read_symlink(path, error).string();
+}
+
+// What the program left for a reader: a FIFO or a socket's buffer holds the few
+// bytes of a run until they are read here.
+std::string DrainNonBlocking(int descriptor) {
+  std::string bytes;
+  char chunk[4096];
+  ssize_t got = 0;
+  while (descriptor >= 0 && (got = read(descriptor, chunk, sizeof chunk)) > 0) bytes.append(chunk, got);
+  return bytes;
+}
+
+class OutputTargets : public OutputFile, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(OutputTargets, EachIsWrittenAsWhatItIs) {
+  const TargetCase& c = GetParam();
+  // Where nobody may look too: the folder is open to all, the target's folder inside.
+  ASSERT_EQ(chmod(outputs_.Path("").c_str(), 0755), 0);
+  const std::string folder = outputs_.Path("targets");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string target = c.make(folder);
+  if (target.empty()) GTEST_SKIP() << "this target cannot be made here";
+  struct stat status = {};
+  const mode_t typeBefore = lstat(target.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
+
+  // The reader is there before the run, as in: cat fifo & tessarine-cli ... -o fifo
+  const std::string fifo = folder + "/fifo";
+  const int fifoReader = std::filesystem::is_fifo(fifo) ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+  const int listener = std::filesystem::is_socket(folder + "/socket")
+                           ? std::stoi(test::ReadWholeFile(folder + "/listener"))
+                           : -1;
+
+  ProgramRun run = WithOutput(Command("encrypt", "to whatever is there\n", Sources::Descriptors), target);
+  if (c.force) run.arguments.push_back("--force");
+  run.unprivileged = c.unprivileged;
+  run.outputThroughPipe = c.outputThroughPipe;
+  const ProgramResult result = Run(run);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.error;
+
+  std::string written = DrainNonBlocking(fifoReader);
+  if (listener >= 0) {
+    const int accepted = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
+    written = DrainNonBlocking(accepted);
+    if (accepted >= 0) close(accepted);
+    close(listener);
+  }
+  if (fifoReader >= 0) close(fifoReader);
+  if (typeBefore != 0 && typeBefore != S_IFREG) {
+    EXPECT_EQ(TypeOf(target), typeBefore) << "the target changed its kind";
+  }
+  c.check(folder, written.empty() ? result.output : written, result);
+}
+
+std::string Made(const std::string& path, int made) { return made == 0 ? path : std::string(); }
+
+const std::string Earlier = "the earlier content\n";
+
+INSTANTIATE_TEST_SUITE_P(Table, OutputTargets, ::testing::Values(
+    TargetCase{"a new file", [](const std::string& f) { return f + "/new"; }, false, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(TypeOf(f + "/new"), S_IFREG);
+                 EXPECT_EQ(StatOf(f + "/new").st_mode & 07777, 0600u);
+                 ExpectArmoredText(test::ReadWholeFile(f + "/new"));
+               }},
+    TargetCase{"an existing file, without --force",
+               [](const std::string& f) { std::ofstream(f + "/old") << Earlier; return f + "/old"; }, false, 2,
+               [](const std::string& f, const std::string&, const ProgramResult& r) {
+                 EXPECT_EQ(test::ReadWholeFile(f + "/old"), Earlier);
+                 EXPECT_NE(r.error.find("exists already"), std::string::npos) << r.error;
+               }},
+    TargetCase{"an existing file, with --force",
+               [](const std::string& f) { std::ofstream(f + "/old") << Earlier; return f + "/old"; }, true, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 ExpectArmoredText(test::ReadWholeFile(f + "/old"));
+                 EXPECT_EQ(DirectoryListing(f), std::vector<std::string>{"old"});
+               }},
+    TargetCase{"a link to a file, with --force",
+               [](const std::string& f) {
+                 std::ofstream(f + "/named") << Earlier;
+                 return Made(f + "/link", symlink("named", (f + "/link").c_str()));
+               },
+               true, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(LinkOf(f + "/link"), "named") << "the link is kept";
+                 ExpectArmoredText(test::ReadWholeFile(f + "/named"));
+                 EXPECT_EQ(StatOf(f + "/named").st_mode & 07777, 0600u);
+                 EXPECT_EQ(DirectoryListing(f), (std::vector<std::string>{"link", "named"}));
+               }},
+    TargetCase{"a link to a file, without --force",
+               [](const std::string& f) {
+                 std::ofstream(f + "/named") << Earlier;
+                 return Made(f + "/link", symlink("named", (f + "/link").c_str()));
+               },
+               false, 2,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(LinkOf(f + "/link"), "named");
+                 EXPECT_EQ(test::ReadWholeFile(f + "/named"), Earlier);
+               }},
+    TargetCase{"a dangling link",
+               [](const std::string& f) { return Made(f + "/link", symlink("named", (f + "/link").c_str())); },
+               false, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(LinkOf(f + "/link"), "named") << "the link is kept";
+                 ExpectArmoredText(test::ReadWholeFile(f + "/named"));
+                 EXPECT_EQ(StatOf(f + "/named").st_mode & 07777, 0600u);
+               }},
+    TargetCase{"a device node, with --force",
+               [](const std::string& f) {
+                 return Made(f + "/null", mknod((f + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)));
+               },
+               true, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(StatOf(f + "/null").st_rdev, makedev(1, 3));
+                 EXPECT_EQ(DirectoryListing(f), std::vector<std::string>{"null"});
+               }},
+    TargetCase{"a FIFO with a reader, with --force",
+               [](const std::string& f) { return Made(f + "/fifo", mkfifo((f + "/fifo").c_str(), 0600)); }, true, 0,
+               [](const std::string& f, const std::string& written, const ProgramResult&) {
+                 ExpectArmoredText(written);
+                 EXPECT_EQ(DirectoryListing(f), std::vector<std::string>{"fifo"});
+               }},
+    TargetCase{"a listening local socket",
+               [](const std::string& f) {
+                 const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                 sockaddr_un address{};
+                 address.sun_family = AF_UNIX;
+                 const std::string path = f + "/socket";
+                 if (path.size() >= sizeof address.sun_path) return std::string();
+                 std::strcpy(address.sun_path, path.c_str());
+                 if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                     listen(listener, 1) != 0) {
+                   return std::string();
+                 }
+                 // Kept beside it for the test to accept on.
+                 std::ofstream(f + "/listener") << listener;
+                 return path;
+               },
+               false, 0,
+               [](const std::string& f, const std::string& written, const ProgramResult&) {
+                 ExpectArmoredText(written);
+                 EXPECT_EQ(TypeOf(f + "/socket"), S_IFSOCK);
+               }},
+    TargetCase{"/dev/stdout into a pipe, with --force", [](const std::string&) { return std::string("/dev/stdout"); },
+               true, 0,
+               [](const std::string& f, const std::string& written, const ProgramResult&) {
+                 ExpectArmoredText(written);
+                 EXPECT_TRUE(DirectoryListing(f).empty());
+               },
+               false, true},
+    TargetCase{"a folder, with --force", [](const std::string& f) { return Made(f + "/sub", mkdir((f + "/sub").c_str(), 0755)); },
+               true, 2,
+               [](const std::string& f, const std::string&, const ProgramResult& r) {
+                 EXPECT_EQ(r.error, "tessarine-cli: '" + f + "/sub' is a folder: give -o the name of a file, or - for "
+                                    "standard output\n");
+                 EXPECT_TRUE(DirectoryListing(f + "/sub").empty());
+               }},
+    TargetCase{"a folder that its user may not write to",
+               [](const std::string& f) { return Made(f + "/locked/new", mkdir((f + "/locked").c_str(), 0555)); },
+               false, 2,
+               [](const std::string& f, const std::string&, const ProgramResult& r) {
+                 EXPECT_EQ(r.error, "tessarine-cli: cannot write the result to '" + f +
+                                        "/locked/new': Permission denied\n");
+                 EXPECT_TRUE(DirectoryListing(f + "/locked").empty());
+               },
+               true}));
 
 TEST_F(OutputFile, TakesAnyNameThatFitsTheFolder) {
   const std::string name(250, 'n');

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -293,10 +294,18 @@ void SyncFolder(const std::string& folder) {
 // gone either way, also after a failure.
 bool PlaceTemporary(const std::string& temporary, const char* path, bool replace, const sigset_t& ending) {
   const BlockedSignals blocked(ending);
-  const bool moved = replace ? rename(temporary.c_str(), path) == 0
+  // What was looked at as a file at the start may have been swapped for something
+  // else meanwhile: only a file, or nothing, is ever replaced.
+  struct stat status;
+  const bool stillFile = lstat(path, &status) != 0 || S_ISREG(status.st_mode);
+  if (!stillFile) {
+    errno = EEXIST;
+  }
+  const bool moved = !stillFile ? false
+                     : replace  ? rename(temporary.c_str(), path) == 0
                              : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0;
   // A filesystem without the flag: a link never replaces either.
-  const bool linked = !moved && !replace && errno == EINVAL && link(temporary.c_str(), path) == 0;
+  const bool linked = stillFile && !moved && !replace && errno == EINVAL && link(temporary.c_str(), path) == 0;
   const int reason = errno;
   if (!moved) {
     unlink(temporary.c_str());
@@ -306,20 +315,78 @@ bool PlaceTemporary(const std::string& temporary, const char* path, bool replace
   return moved || linked;
 }
 
-bool WriteNamed(const std::string& folder, const char* path, const char* bytes, std::size_t count, bool replace,
-                const sigset_t& ending) {
-  // A short name of its own, so that any name that fits the folder works for path.
-  std::string temporary = folder + "/.tessarine-XXXXXX";
-  int descriptor = -1;
-  {
-    const BlockedSignals blocked(ending);
-    descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor >= 0) {
-      temporaryPath = temporary.c_str();
+constexpr char TemporaryPrefix[] = ".tessarine-";
+
+// A short name of its own, so that any name that fits the folder works for path, and
+// one that says which process made it: a later run removes it once that process is
+// gone (RemoveOrphanedTemporaries).
+std::string TemporaryName(const std::string& folder, unsigned attempt) {
+  return folder + "/" + TemporaryPrefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
+}
+
+// The process number of a temporary name of ours, or 0 for any other name.
+pid_t MakerOf(const char* name) {
+  const std::size_t prefix = sizeof TemporaryPrefix - 1;
+  if (std::strncmp(name, TemporaryPrefix, prefix) != 0) {
+    return 0;
+  }
+  long maker = 0;
+  std::size_t index = prefix;
+  for (; name[index] >= '0' && name[index] <= '9' && index < prefix + 9; ++index) {
+    maker = maker * 10 + (name[index] - '0');
+  }
+  if (index == prefix || name[index] != '-' || name[index + 1] == '\0') {
+    return 0;
+  }
+  for (++index; name[index] != '\0'; ++index) {
+    if (name[index] < '0' || name[index] > '9') {
+      return 0;
     }
   }
+  return static_cast<pid_t>(maker);
+}
+
+// Removes the temporary names that a run killed without a chance to clean up (by
+// SIGKILL, or a power cut) left in the folder: its own regular files, named by a
+// process that no longer runs. A process of another user, or one that took the
+// number since, keeps them until it has ended too.
+void RemoveOrphanedTemporaries(const std::string& folder) {
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
-    return false;
+    return;
+  }
+  DIR* const entries = fdopendir(descriptor);
+  if (entries == nullptr) {
+    close(descriptor);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const pid_t maker = MakerOf(entry->d_name);
+    if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    struct stat status;
+    if (fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == geteuid()) {
+      unlinkat(descriptor, entry->d_name, 0);
+    }
+  }
+  closedir(entries);
+}
+
+bool WriteNamed(const std::string& folder, const char* path, const char* bytes, std::size_t count, bool replace,
+                const sigset_t& ending) {
+  std::string temporary;
+  int descriptor = -1;
+  for (unsigned attempt = 0; descriptor < 0; ++attempt) {
+    temporary = TemporaryName(folder, attempt);
+    const BlockedSignals blocked(ending);
+    descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, OwnerOnly);
+    if (descriptor >= 0) {
+      temporaryPath = temporary.c_str();
+    } else if (errno != EEXIST) {
+      return false;
+    }
   }
   if (!FillFile(descriptor, bytes, count) || close(descriptor) != 0) {
     const int reason = errno;
@@ -341,7 +408,7 @@ bool LinkAnonymous(const std::string& self, const std::string& folder, const cha
   }
   std::string temporary;
   for (unsigned attempt = 0;; ++attempt) {
-    temporary = folder + "/.tessarine-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    temporary = TemporaryName(folder, attempt);
     const BlockedSignals blocked(ending);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temporaryPath = temporary.c_str();
@@ -642,6 +709,7 @@ bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t coun
 
 bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace) {
   const std::string folder = FolderOf(path);
+  RemoveOrphanedTemporaries(folder);
   const sigset_t ending = EndingSignalSet();
   const SignalHandlers handlers(ending, RemoveTemporaryAndEnd);
   if (!namedOutputFilesOnly) {

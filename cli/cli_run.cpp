@@ -46,14 +46,19 @@ constexpr char HelpText[] =
     "  --password-fd N       the Password is the first line read from descriptor N\n"
     "  --passcode-fd N       the PassCode is the first line read from descriptor N\n"
     "On the terminal a Password or PassCode of the wrong length, or a second typing\n"
-    "that differs, is refused at once and asked again, three times in all. When the\n"
-    "text itself comes from the terminal, it is typed after the credentials and ended\n"
-    "with Ctrl+D (Ctrl+Z, then Enter, on Windows).\n"
+    "that differs, is refused at once and asked again, three times in all; Ctrl+D\n"
+    "at a question cancels the run. When the text itself comes from the terminal,\n"
+    "it is typed after the credentials and ended with Ctrl+D (Ctrl+Z, then Enter,\n"
+    "on Windows).\n"
+    "\n"
+    "Options may be bundled (-fo FILE), joined to their values (-oFILE,\n"
+    "--output=FILE) and shortened (--out), as getopt_long takes them.\n"
     "\n"
     "Other options:\n"
     "  -o, --output FILE     write the result to FILE, for its owner's eyes only,\n"
     "                        whole or not at all: a failed run leaves FILE as it\n"
-    "                        was; \"-\" is standard output\n"
+    "                        was; a device, a pipe or /dev/stdout is written as\n"
+    "                        it is; \"-\" is standard output\n"
     "  -f, --force           let -o replace an existing FILE; without it the\n"
     "                        program asks at a terminal and refuses elsewhere\n"
     "  --crlf                write CR LF line breaks\n"
@@ -66,8 +71,9 @@ constexpr char HelpText[] =
     "unless --crlf is given; every Tessarine opens an armored text with either.\n"
     "Decrypt writes UTF-8: a text sealed in an 8-bit Windows code page is read as\n"
     "Windows-1252. At a terminal its control characters are shown as ^[ or M-^[\n"
-    "rather than obeyed, and a final line break is added. With --raw it writes\n"
-    "the bytes as they were sealed, CR LF included, wherever they go.\n"
+    "rather than obeyed, bidi controls and invisible characters as <U+202E> and\n"
+    "the like, and a final line break is added. With --raw it writes the bytes as\n"
+    "they were sealed, CR LF included, wherever they go.\n"
     "\n"
     "Exit status:\n"
     "  0  done\n"
@@ -241,6 +247,11 @@ class CliRun {
     if (!complete) {
       return false;
     }
+    // In the terms of the input rather than of the window's boxes.
+    if (input_.Size() == 0) {
+      return Fail(ExitBadInput, where + " is empty: there is no " +
+                                    (encrypt ? "text to seal" : "armored text to open"));
+    }
     const auto* nul = static_cast<const char*>(std::memchr(input_.Data(), '\0', input_.Size()));
     if (nul != nullptr) {
       return Fail(ExitBadInput, where + " holds a NUL byte (at byte " + std::to_string(nul - input_.Data()) + "); " +
@@ -253,8 +264,16 @@ class CliRun {
   // The text goes into its box in the form the window holds it: CR LF line breaks.
   bool PlaceText(bool encrypt) {
     if (encrypt) {
+      const SecretText& box = *dialog_.Box(ID_PLAIN_TEXT);
       if (!ConvertToCrLf(input_.Data(), input_.Size(), *dialog_.Box(ID_PLAIN_TEXT))) {
         return OutOfMemory();
+      }
+      // The window's limit, said in bytes of the input: its line breaks count two.
+      if (box.Size() > PlainTextMaximum) {
+        return Fail(ExitBadInput, inputName_ + " holds " + std::to_string(box.Size()) +
+                                      " bytes with each line break counted as CR LF, as it is sealed; a text to "
+                                      "seal may have at most " +
+                                      std::to_string(PlainTextMaximum));
       }
     } else {
       // The block found in the input goes into the box, so that the window's limit

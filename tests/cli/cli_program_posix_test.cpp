@@ -490,9 +490,15 @@ TEST_P(Failures, ExitWithTheirCodeAndOneLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
     FailureCase{"empty text", "encrypt", "", Password, PassCode, 2,
-                "Text-to-Encrypt contains 0 Characters. Text-to-Encrypt must be between 1 and 10000 characters."},
+                "standard input is empty: there is no text to seal"},
     FailureCase{"10001 bytes once LF became CR LF", "encrypt", std::string(9999, 'a') + "\n", Password, PassCode, 2,
-                "Text-to-Encrypt contains 10001 Characters. Text-to-Encrypt must be between 1 and 10000 characters."},
+                "standard input holds 10001 bytes with each line break counted as CR LF, as it is sealed; a text "
+                "to seal may have at most 10000"},
+    FailureCase{"10000 bytes of UTF-8 and one more", "encrypt", std::string(5000, 'a') + std::string(2500, 'e') +
+                                                                    "\xc3\xa9" + std::string(2499, 'b'),
+                Password, PassCode, 2,
+                "standard input holds 10001 bytes with each line break counted as CR LF, as it is sealed; a text "
+                "to seal may have at most 10000"},
     FailureCase{"Password of 7", "encrypt", "text", "1234567", PassCode, 2,
                 "Password contains 7 Characters. Password must be between 8 and 22 characters in length."},
     FailureCase{"Password of 23", "encrypt", "text", std::string(23, 'p'), PassCode, 2,
@@ -514,8 +520,8 @@ INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Decrypt, Failures, ::testing::Values(
     FailureCase{"no rule line at all", "decrypt", "just some words\nand more\n", Password, PassCode, 4,
                 "no armored text found: no dashed rule line of the input has a body and its period beside it"},
-    FailureCase{"empty input, measured as the window measures it", "decrypt", "", Password, PassCode, 2,
-                "Encrypted-Text contains 0 Characters. Encrypted-Text must be between 1 and 30000 characters."},
+    FailureCase{"empty input", "decrypt", "", Password, PassCode, 2,
+                "standard input is empty: there is no armored text to open"},
     FailureCase{"too short", "decrypt", RuleLine + "\nAbCdEfGh.\n" + RuleLine + "\n" + NameLine + "\n", Password,
                 PassCode, 4, "The Encrypted-Text is too short."},
     FailureCase{"over 30000 from the rule line on", "decrypt", RuleLine + "\n" + std::string(29927, 'A') + "\n",

@@ -92,6 +92,10 @@ bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t coun
 // any other name has been left behind or changed; nor when a signal ends the run.
 bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace);
 
+// Windows only, for the tests: pause runs once the temporary file of WriteWholeFile
+// is whole, before it takes its name (nullptr: none).
+void SetOutputPauseForTests(void (*pause)());
+
 // POSIX only, for the tests: the terminal question on a terminal descriptor that is
 // already open (a pseudo-terminal in the place of /dev/tty), which it leaves open.
 TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretText& answer, std::size_t maximum);

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,119 @@ TEST_F(Console, WritingThroughTheStandardDescriptorsReachesTheConsole) {
   ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, cells, 3, info.dwCursorPosition, &read));
   EXPECT_EQ(std::u16string(cells, cells + read), u"\u00e4\U0001F600");
   _close(descriptor);
+}
+
+// The temporary file of -o and a console event that ends the run while it exists.
+// The test runs itself again as the writer, on the same console, which it pauses
+// once its temporary file is whole; then sends the event to the console.
+constexpr char WriterVariable[] = "TESSARINE_TEST_OUTPUT_WRITER";
+constexpr char PausedVariable[] = "TESSARINE_TEST_OUTPUT_PAUSED";
+
+HANDLE writerPaused = nullptr;
+
+void PauseForTheEvent() {
+  SetEvent(writerPaused);
+  Sleep(INFINITE);
+}
+
+// The writer's part; skipped when the test runs on its own.
+TEST(OutputTemporaryFile, WriterPausedBeforeTheRename) {
+  const char* path = std::getenv(WriterVariable);
+  if (path == nullptr) GTEST_SKIP() << "run by OutputTemporaryFile.IsRemovedWhenAConsoleEventEndsTheRun";
+  SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C is this process's again
+  const char* pausedName = std::getenv(PausedVariable);
+  ASSERT_NE(pausedName, nullptr);
+  writerPaused = OpenEventA(EVENT_MODIFY_STATE, FALSE, pausedName);
+  ASSERT_NE(writerPaused, nullptr) << GetLastError();
+  SetOutputPauseForTests(PauseForTheEvent);
+  WriteWholeFile(path, "the opened text", 15, false);
+  ADD_FAILURE() << "the write went on past its pause";
+}
+
+// The swallowing handler keeps this process alive when the event goes to the console.
+BOOL WINAPI SwallowConsoleEvent(DWORD) { return TRUE; }
+
+std::vector<std::string> Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// No console event but TerminateProcess, which no handler sees.
+constexpr DWORD Terminated = 0xFFFF;
+
+TEST(OutputTemporaryFile, IsRemovedWhenAConsoleEventEndsTheRun) {
+  char self[MAX_PATH] = {};
+  ASSERT_NE(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+  char base[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathA(MAX_PATH, base), 0u);
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole()) << GetLastError();
+  ASSERT_TRUE(SetConsoleCtrlHandler(SwallowConsoleEvent, TRUE));
+  for (const DWORD event : {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}, Terminated}) {
+    SCOPED_TRACE(event == CTRL_C_EVENT ? "Ctrl+C" : event == CTRL_BREAK_EVENT ? "Ctrl+Break" : "TerminateProcess");
+    const std::string directory =
+        std::string(base) + "tessarine-console-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(event);
+    for (const std::string& name : Listing(directory)) DeleteFileA((directory + "\\" + name).c_str());
+    RemoveDirectoryA(directory.c_str());  // what an earlier run that was cut short left
+    ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr)) << GetLastError();
+    const std::string path = directory + "\\result.txt";
+    const std::string pausedName =
+        "tessarine-paused-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(event);
+    const HANDLE paused = CreateEventA(nullptr, TRUE, FALSE, pausedName.c_str());
+    ASSERT_NE(paused, nullptr) << GetLastError();
+
+    ASSERT_TRUE(SetEnvironmentVariableA(WriterVariable, path.c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableA(PausedVariable, pausedName.c_str()));
+    std::string command = "\"" + std::string(self) + "\" --gtest_filter=OutputTemporaryFile.WriterPausedBeforeTheRename";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION writer = {};
+    // Ctrl+Break goes to the writer's own process group, Ctrl+C to the whole console.
+    const DWORD group = event != CTRL_C_EVENT ? CREATE_NEW_PROCESS_GROUP : 0;
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, group, nullptr, nullptr, &startup,
+                               &writer))
+        << GetLastError();
+    SetEnvironmentVariableA(WriterVariable, nullptr);
+    SetEnvironmentVariableA(PausedVariable, nullptr);
+
+    ASSERT_EQ(WaitForSingleObject(paused, 60000), WAIT_OBJECT_0) << "the writer never paused";
+    const std::vector<std::string> during = Listing(directory);
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].rfind(".tessarine-" + std::to_string(writer.dwProcessId) + "-", 0), 0u) << during[0];
+
+    if (event == Terminated) {
+      ASSERT_TRUE(TerminateProcess(writer.hProcess, 1));
+      ASSERT_EQ(WaitForSingleObject(writer.hProcess, 60000), WAIT_OBJECT_0);
+      EXPECT_EQ(Listing(directory), during) << "a killed process leaves its name";
+      // The next write there removes it, as its process is gone.
+      ASSERT_TRUE(WriteWholeFile((directory + "\\next.txt").c_str(), "x", 1, false));
+      EXPECT_EQ(Listing(directory), std::vector<std::string>{"next.txt"});
+      DeleteFileA((directory + "\\next.txt").c_str());
+    } else if (!GenerateConsoleCtrlEvent(event, group != 0 ? writer.dwProcessId : 0)) {
+      // Wine 8 sends no Ctrl+Break (ERROR_INVALID_HANDLE); Windows does.
+      EXPECT_EQ(event, DWORD{CTRL_BREAK_EVENT}) << GetLastError();
+      TerminateProcess(writer.hProcess, 1);
+      WaitForSingleObject(writer.hProcess, 60000);
+      for (const std::string& name : Listing(directory)) DeleteFileA((directory + "\\" + name).c_str());
+    } else {
+      ASSERT_EQ(WaitForSingleObject(writer.hProcess, 60000), WAIT_OBJECT_0) << "the event did not end the writer";
+      EXPECT_TRUE(Listing(directory).empty()) << "left: " << (Listing(directory).empty() ? "" : Listing(directory)[0]);
+    }
+    CloseHandle(writer.hThread);
+    CloseHandle(writer.hProcess);
+    CloseHandle(paused);
+    RemoveDirectoryA(directory.c_str());
+  }
+  SetConsoleCtrlHandler(SwallowConsoleEvent, FALSE);
+  FreeConsole();
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ struct OutputTarget {
   OutputKind kind = OutputKind::Absent;
   std::string path;     // where the links lead: the name that is written
   int descriptor = -1;  // Descriptor
-  bool terminal = false;  // Direct or Descriptor: a terminal, which is shown the text, not given it raw
 };
 
 // Follows path through its links to what it names. False on an error (errno set),
@@ -84,6 +83,15 @@ bool ExamineOutput(const char* path, OutputTarget& target);
 // for Regular), Direct and Descriptor straight into what is there, never unlinking,
 // renaming or linking over it. False on an error (errno set; EISDIR for a folder).
 bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t count, bool replace);
+
+// A Direct or Descriptor target opened once for writing, as it is (no creation, no
+// truncation; a socket connected to), so that the caller can see whether it is a
+// terminal before it writes: a descriptor of its own, or -1 (errno set).
+int OpenOutputDirectly(const OutputTarget& target);
+
+// Writes count bytes to a descriptor from OpenOutputDirectly and closes it; a reader
+// that has gone is a failed write (EPIPE), not the end of the process.
+bool WriteAndCloseOutput(int descriptor, const char* bytes, std::size_t count);
 
 // Writes count bytes to path, whole or not at all, readable and writable by the owner
 // alone: nothing shows under path until every byte is on disk, and then the file

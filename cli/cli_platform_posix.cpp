@@ -625,30 +625,6 @@ bool WriteIgnoringBrokenPipe(int descriptor, const char* bytes, std::size_t coun
   return written;
 }
 
-bool WriteDirect(const std::string& path, const char* bytes, std::size_t count) {
-  struct stat status;
-  const bool socketFile = stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
-  // No O_CREAT, no O_TRUNC: only what is there is written, and never made anew.
-  const int descriptor =
-      socketFile ? ConnectLocalSocket(path.c_str()) : open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) {
-    return false;
-  }
-  const bool written = WriteIgnoringBrokenPipe(descriptor, bytes, count);
-  const int reason = errno;
-  const bool closed = close(descriptor) == 0;
-  errno = reason;
-  return written && closed;
-}
-
-bool IsTerminalDevice(const std::string& path) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  const bool terminal = descriptor >= 0 && isatty(descriptor) == 1;
-  if (descriptor >= 0) {
-    close(descriptor);
-  }
-  return terminal;
-}
 
 }  // namespace
 
@@ -657,7 +633,7 @@ bool ExamineOutput(const char* path, OutputTarget& target) {
   for (int hops = 0;; ++hops) {
     int descriptor = -1;
     if (NamesOwnDescriptor(current, descriptor)) {
-      target = {OutputKind::Descriptor, current, descriptor, isatty(descriptor) == 1};
+      target = {OutputKind::Descriptor, current, descriptor};
       return true;
     }
     struct stat status;
@@ -665,14 +641,14 @@ bool ExamineOutput(const char* path, OutputTarget& target) {
       if (errno != ENOENT) {
         return false;
       }
-      target = {OutputKind::Absent, current, -1, false};
+      target = {OutputKind::Absent, current, -1};
       return true;
     }
     if (!S_ISLNK(status.st_mode)) {
       const OutputKind kind = S_ISREG(status.st_mode)   ? OutputKind::Regular
                               : S_ISDIR(status.st_mode) ? OutputKind::Directory
                                                         : OutputKind::Direct;
-      target = {kind, current, -1, S_ISCHR(status.st_mode) && IsTerminalDevice(current)};
+      target = {kind, current, -1};
       return true;
     }
     if (hops == LinkHopsMaximum) {
@@ -699,12 +675,32 @@ bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t coun
       errno = EISDIR;
       return false;
     case OutputKind::Direct:
-      return WriteDirect(target.path, bytes, count);
     case OutputKind::Descriptor:
-      return WriteIgnoringBrokenPipe(target.descriptor, bytes, count);
+      break;
   }
-  errno = EINVAL;
-  return false;
+  const int descriptor = OpenOutputDirectly(target);
+  return descriptor >= 0 && WriteAndCloseOutput(descriptor, bytes, count);
+}
+
+int OpenOutputDirectly(const OutputTarget& target) {
+  if (target.kind == OutputKind::Descriptor) {
+    // A descriptor of its own, so that closing it leaves the process's one open.
+    return fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+  }
+  struct stat status;
+  if (stat(target.path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+    return ConnectLocalSocket(target.path.c_str());
+  }
+  // No O_CREAT, no O_TRUNC: only what is there is written, and never made anew.
+  return open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+bool WriteAndCloseOutput(int descriptor, const char* bytes, std::size_t count) {
+  const bool written = WriteIgnoringBrokenPipe(descriptor, bytes, count);
+  const int reason = errno;
+  const bool closed = close(descriptor) == 0;
+  errno = reason;
+  return written && closed;
 }
 
 bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace) {

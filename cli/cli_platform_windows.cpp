@@ -205,19 +205,19 @@ bool ExamineOutput(const char* path, OutputTarget& target) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD reason = GetLastError();
     if (reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND) {
-      target = {OutputKind::Absent, path, -1, false};
+      target = {OutputKind::Absent, path, -1};
       return true;
     }
     // A device name (NUL, CON) has no attributes on some systems: it is opened below.
   } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    target = {OutputKind::Directory, path, -1, false};
+    target = {OutputKind::Directory, path, -1};
     return true;
   }
   const HANDLE handle = OpenExisting(path, GENERIC_WRITE);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD reason = GetLastError();
     if (reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND) {
-      target = {OutputKind::Absent, path, -1, false};
+      target = {OutputKind::Absent, path, -1};
       return true;
     }
     errno = reason == ERROR_ACCESS_DENIED || reason == ERROR_SHARING_VIOLATION ? EACCES : EINVAL;
@@ -226,9 +226,9 @@ bool ExamineOutput(const char* path, OutputTarget& target) {
   const DWORD type = GetFileType(handle);
   if (type == FILE_TYPE_DISK) {
     target = {OutputKind::Regular, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FinalNameOf(handle, path) : path,
-              -1, false};
+              -1};
   } else {
-    target = {OutputKind::Direct, path, -1, IsConsoleHandle(handle)};
+    target = {OutputKind::Direct, path, -1};
   }
   CloseHandle(handle);
   return true;
@@ -247,22 +247,30 @@ bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t coun
     case OutputKind::Descriptor:
       break;
   }
+  const int descriptor = OpenOutputDirectly(target);
+  return descriptor >= 0 && WriteAndCloseOutput(descriptor, bytes, count);
+}
+
+int OpenOutputDirectly(const OutputTarget& target) {
   const HANDLE handle = OpenExisting(target.path.c_str(), GENERIC_WRITE);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = EACCES;
-    return false;
+    return -1;
   }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
   if (descriptor < 0) {
     CloseHandle(handle);
     errno = EACCES;
-    return false;
   }
+  return descriptor;
+}
+
+bool WriteAndCloseOutput(int descriptor, const char* bytes, std::size_t count) {
   const bool written = WriteDescriptor(descriptor, bytes, count);
   const int reason = errno;
-  _close(descriptor);
+  const bool closed = _close(descriptor) == 0;
   errno = reason;
-  return written;
+  return written && closed;
 }
 
 namespace {

@@ -98,6 +98,9 @@ class CliRun {
     if (inputFromFile_) {
       CloseDescriptor(inputDescriptor_);
     }
+    if (directOutput_ >= 0) {
+      CloseDescriptor(directOutput_);
+    }
   }
   CliRun(const CliRun&) = delete;
   CliRun& operator=(const CliRun&) = delete;
@@ -326,7 +329,18 @@ class CliRun {
       return exitCode_;
     }
     const SecretText& converted = conversion.converted;
-    const bool toTerminal = options_.outputPath.empty() ? IsTerminal(streams_.output) : output_.terminal;
+    // A device named with -o is opened once, here, to see whether it is a terminal.
+    const bool direct = !options_.outputPath.empty() &&
+                        (output_.kind == OutputKind::Direct || output_.kind == OutputKind::Descriptor);
+    if (direct) {
+      directOutput_ = OpenOutputDirectly(output_);
+      if (directOutput_ < 0) {
+        return CannotWrite();
+      }
+    }
+    const bool toTerminal = options_.outputPath.empty() ? IsTerminal(streams_.output)
+                            : direct                    ? IsTerminal(directOutput_)
+                                                        : false;
     if (!toTerminal) {
       return Write(converted.Data(), converted.Size());
     }
@@ -355,22 +369,32 @@ class CliRun {
 
   int Write(const char* bytes, std::size_t count) {
     const std::string& path = options_.outputPath;
-    const bool written =
-        path.empty() ? WriteDescriptor(streams_.output, bytes, count)
-                     : WriteOutput(output_, bytes, count, replaceOutput_);
+    bool written = false;
+    if (directOutput_ >= 0) {
+      written = WriteAndCloseOutput(directOutput_, bytes, count);
+      directOutput_ = -1;
+    } else {
+      written = path.empty() ? WriteDescriptor(streams_.output, bytes, count)
+                             : WriteOutput(output_, bytes, count, replaceOutput_);
+    }
     if (!written) {
       if (!path.empty() && errno == EEXIST) {
         // It appeared while the run went on.
         Fail(ExitBadInput, ExistsMessage());
         return exitCode_;
       }
-      const char* reason = std::strerror(errno);
-      Fail(ExitBadInput, (path.empty() ? std::string("cannot write the result: ")
-                                       : "cannot write the result to '" + path + "': ") +
-                             reason);
-      return exitCode_;
+      return CannotWrite();
     }
     return ExitDone;
+  }
+
+  int CannotWrite() {
+    const std::string& path = options_.outputPath;
+    const char* reason = std::strerror(errno);
+    Fail(ExitBadInput,
+         (path.empty() ? std::string("cannot write the result: ") : "cannot write the result to '" + path + "': ") +
+             reason);
+    return exitCode_;
   }
 
   // The commands' own out-of-memory message, for the program's own buffers too.
@@ -396,6 +420,7 @@ class CliRun {
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
   bool replaceOutput_ = false;  // -o FILE may replace an existing FILE
   OutputTarget output_;         // what -o FILE names
+  int directOutput_ = -1;       // that device, opened, until it is written
   std::string inputName_;
   int exitCode_ = ExitDone;
 };

@@ -1196,6 +1196,14 @@ TEST_F(Program, AtATerminalTheOpenedTextIsShownNotObeyedAndEndsItsLine) {
   // The terminal turns the final LF into CR LF on its way to the screen.
   EXPECT_EQ(shown.terminal, "Title^[]0;owned^G then ^[[2JM-^[31m caf\xc3\xa9\tdone^?\r\n");
 
+  // Named with -o, the terminal is shown the text all the same.
+  ProgramRun named = Command("decrypt", armored);
+  named.outputOnTerminal = true;
+  named.arguments.insert(named.arguments.end(), {"-o", "/dev/stdout"});
+  const ProgramResult shownThroughItsName = Run(named);
+  EXPECT_EQ(shownThroughItsName.exitCode, 0) << shownThroughItsName.error;
+  EXPECT_EQ(shownThroughItsName.terminal, shown.terminal);
+
   ProgramRun lines = Command("decrypt", Encrypt("one\ntwo\n"));
   lines.outputOnTerminal = true;
   EXPECT_EQ(Run(lines).terminal, "one\r\ntwo\r\n") << "a text that ends its line gets no second one";

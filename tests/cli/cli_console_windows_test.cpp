@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedCredential, ::testing::Values(
     TypedCase{"the maximum counts bytes", u"\u00e4\u00e4\u00e4\r", 5, TerminalAnswer::TooLong, ""},
     TypedCase{"exactly the maximum in bytes", u"\u00e4\u00e4\u00e4\r", 6, TerminalAnswer::Answered,
               "\xc3\xa4\xc3\xa4\xc3\xa4"},
-    TypedCase{"an empty line", u"\r", 64, TerminalAnswer::Answered, ""}));
+    TypedCase{"an empty line", u"\r", 64, TerminalAnswer::Answered, ""},
+    TypedCase{"Ctrl+D cancels", u"\x04\r", 64, TerminalAnswer::Cancelled, ""},
+    TypedCase{"Ctrl+Z cancels, also behind what was typed", u"Pass\x1A\r", 64, TerminalAnswer::Cancelled, ""}));
 
 // Reads until the end with buffers of the given size, as a text is read.
 std::string ReadToEnd(HANDLE input, std::size_t bufferSize) {

@@ -213,7 +213,8 @@ bool ExamineOutput(const char* path, OutputTarget& target) {
     target = {OutputKind::Directory, path, -1};
     return true;
   }
-  const HANDLE handle = OpenExisting(path, GENERIC_WRITE);
+  // Opened to be looked at only: a device is opened to be written once, later.
+  const HANDLE handle = OpenExisting(path, FILE_READ_ATTRIBUTES);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD reason = GetLastError();
     if (reason == ERROR_FILE_NOT_FOUND || reason == ERROR_PATH_NOT_FOUND) {

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -214,6 +215,49 @@ std::vector<std::string> Listing(const std::string& directory) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return names;
+}
+
+// What -o names: a new file, an existing one replaced only when asked, a folder
+// refused, a device (NUL) written as it is and never replaced.
+TEST(OutputTarget, IsWrittenAsWhatItIs) {
+  char base[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathA(MAX_PATH, base), 0u);
+  const std::string directory = std::string(base) + "tessarine-targets-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(directory.c_str(), nullptr);
+  const std::string file = directory + "\\result.txt";
+  DeleteFileA(file.c_str());
+
+  OutputTarget target;
+  ASSERT_TRUE(ExamineOutput(file.c_str(), target));
+  EXPECT_EQ(target.kind, OutputKind::Absent);
+  ASSERT_TRUE(WriteOutput(target, "first", 5, false));
+  ASSERT_TRUE(ExamineOutput(file.c_str(), target));
+  EXPECT_EQ(target.kind, OutputKind::Regular);
+  errno = 0;
+  EXPECT_FALSE(WriteOutput(target, "second", 6, false));
+  EXPECT_EQ(errno, EEXIST);
+  ASSERT_TRUE(WriteOutput(target, "second", 6, true));
+  const HANDLE read = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(read, INVALID_HANDLE_VALUE);
+  char content[16] = {};
+  DWORD got = 0;
+  ReadFile(read, content, sizeof content, &got, nullptr);
+  CloseHandle(read);
+  EXPECT_EQ(std::string(content, got), "second");
+
+  ASSERT_TRUE(ExamineOutput(directory.c_str(), target));
+  EXPECT_EQ(target.kind, OutputKind::Directory);
+
+  ASSERT_TRUE(ExamineOutput("NUL", target));
+  EXPECT_EQ(target.kind, OutputKind::Direct);
+  EXPECT_TRUE(WriteOutput(target, "gone", 4, true));
+  const int device = OpenOutputDirectly(target);
+  ASSERT_GE(device, 0);
+  EXPECT_FALSE(IsTerminal(device));
+  EXPECT_TRUE(WriteAndCloseOutput(device, "gone", 4));
+
+  DeleteFileA(file.c_str());
+  RemoveDirectoryA(directory.c_str());
 }
 
 // No console event but TerminateProcess, which no handler sees.

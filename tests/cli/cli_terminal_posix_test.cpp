@@ -287,14 +287,14 @@ long BytesRead(pid_t process) {
   return at == std::string::npos ? -1 : std::stol(io.substr(at + 7));
 }
 
-// A signal that no handler can see (SIGKILL, or a fault sent by kill) ends the
+// A signal that no handler can see (SIGKILL, or a fault signal sent by kill) ends the
 // question where it stands: what was typed has been read into the process, and the
 // next reader of the terminal, a shell, finds none of it.
 TEST_F(PseudoTerminal, AKilledQuestionLeavesNothingTypedInTheTerminal) {
   if (BytesRead(getpid()) < 0) GTEST_SKIP() << "no I/O accounting in /proc";
   termios before;
   ASSERT_EQ(tcgetattr(slave_, &before), 0);
-  for (const int signalNumber : {SIGKILL, SIGSEGV}) {
+  for (const int signalNumber : {SIGKILL, SIGSYS}) {
     SCOPED_TRACE(strsignal(signalNumber));
     const pid_t child = fork();
     if (child == 0) {

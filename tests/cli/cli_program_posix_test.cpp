@@ -1014,10 +1014,23 @@ std::string DrainNonBlocking(int descriptor) {
   return bytes;
 }
 
+// Whether a user other than the owner can reach and run the program.
+bool OthersCanRun(const std::filesystem::path& program) {
+  for (std::filesystem::path place = program; !place.empty() && place != place.root_path();
+       place = place.parent_path()) {
+    struct stat status = {};
+    if (stat(place.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
 class OutputTargets : public OutputFile, public ::testing::WithParamInterface<TargetCase> {};
 
 TEST_P(OutputTargets, EachIsWrittenAsWhatItIs) {
   const TargetCase& c = GetParam();
+  if (c.unprivileged && geteuid() == 0 && !OthersCanRun(TESSARINE_CLI_PROGRAM)) {
+    GTEST_SKIP() << "the user nobody cannot reach the program in this build folder";
+  }
   // Where nobody may look too: the folder is open to all, the target's folder inside.
   ASSERT_EQ(chmod(outputs_.Path("").c_str(), 0755), 0);
   const std::string folder = outputs_.Path("targets");

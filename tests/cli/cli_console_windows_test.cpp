@@ -187,19 +187,19 @@ void PauseForTheEvent() {
   Sleep(INFINITE);
 }
 
-// The writer's part; skipped when the test runs on its own.
-TEST(OutputTemporaryFile, WriterPausedBeforeTheRename) {
+// The writer's part: the test program started with the variable set is the writer
+// alone, before any test runs, and never returns from here.
+const bool writerStarted = [] {
   const char* path = std::getenv(WriterVariable);
-  if (path == nullptr) GTEST_SKIP() << "run by OutputTemporaryFile.IsRemovedWhenAConsoleEventEndsTheRun";
-  SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C is this process's again
   const char* pausedName = std::getenv(PausedVariable);
-  ASSERT_NE(pausedName, nullptr);
+  if (path == nullptr || pausedName == nullptr) return false;
+  SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C is this process's again
   writerPaused = OpenEventA(EVENT_MODIFY_STATE, FALSE, pausedName);
-  ASSERT_NE(writerPaused, nullptr) << GetLastError();
+  if (writerPaused == nullptr) ExitProcess(2);
   SetOutputPauseForTests(PauseForTheEvent);
   WriteWholeFile(path, "the opened text", 15, false);
-  ADD_FAILURE() << "the write went on past its pause";
-}
+  ExitProcess(3);  // the write went on past its pause
+}();
 
 // The swallowing handler keeps this process alive when the event goes to the console.
 BOOL WINAPI SwallowConsoleEvent(DWORD) { return TRUE; }
@@ -286,7 +286,7 @@ TEST(OutputTemporaryFile, IsRemovedWhenAConsoleEventEndsTheRun) {
 
     ASSERT_TRUE(SetEnvironmentVariableA(WriterVariable, path.c_str()));
     ASSERT_TRUE(SetEnvironmentVariableA(PausedVariable, pausedName.c_str()));
-    std::string command = "\"" + std::string(self) + "\" --gtest_filter=OutputTemporaryFile.WriterPausedBeforeTheRename";
+    std::string command = "\"" + std::string(self) + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION writer = {};

@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include <string_view>
+#include <vector>
 
 namespace tessarine::cli {
 
@@ -8,18 +9,61 @@ namespace {
 
 constexpr char HelpHint[] = "; see 'tessarine-cli --help'.";
 
-struct CredentialFlag {
-  std::string_view name;
-  CredentialOption CliOptions::*option;
-  CredentialFrom from;
+// What an option does to the options: an option is one entry here and its field in
+// CliOptions.
+enum class OptionRole { Flag, Output, Credential, Block, Help, Version };
+
+struct OptionEntry {
+  OptionSpec spec;
+  OptionRole role;
+  bool CliOptions::*flag = nullptr;                    // Flag
+  CredentialOption CliOptions::*credential = nullptr;  // Credential
+  CredentialFrom from = CredentialFrom::Terminal;      // Credential
 };
 
-constexpr CredentialFlag CredentialFlags[] = {
-    {"--password-file", &CliOptions::password, CredentialFrom::File},
-    {"--passcode-file", &CliOptions::passCode, CredentialFrom::File},
-    {"--password-fd", &CliOptions::password, CredentialFrom::Descriptor},
-    {"--passcode-fd", &CliOptions::passCode, CredentialFrom::Descriptor},
+const OptionEntry Options[] = {
+    {{'o', "output", true}, OptionRole::Output},
+    {{'f', "force", false}, OptionRole::Flag, &CliOptions::force},
+    {{0, "crlf", false}, OptionRole::Flag, &CliOptions::crlf},
+    {{0, "raw", false}, OptionRole::Flag, &CliOptions::raw},
+    {{0, "block", true}, OptionRole::Block},
+    {{0, "password-file", true}, OptionRole::Credential, nullptr, &CliOptions::password, CredentialFrom::File},
+    {{0, "passcode-file", true}, OptionRole::Credential, nullptr, &CliOptions::passCode, CredentialFrom::File},
+    {{0, "password-fd", true}, OptionRole::Credential, nullptr, &CliOptions::password, CredentialFrom::Descriptor},
+    {{0, "passcode-fd", true}, OptionRole::Credential, nullptr, &CliOptions::passCode, CredentialFrom::Descriptor},
+    {{'h', "help", false}, OptionRole::Help},
+    {{'V', "version", false}, OptionRole::Version},
 };
+
+struct ActionEntry {
+  const char* name;
+  CliAction action;
+};
+
+const ActionEntry Actions[] = {
+    {"encrypt", CliAction::Encrypt},
+    {"decrypt", CliAction::Decrypt},
+};
+
+// "a, b and c".
+std::string ListOf(const std::vector<std::string>& names, const char* conjunction) {
+  std::string list;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (index != 0) {
+      list += index + 1 == names.size() ? conjunction : ", ";
+    }
+    list += names[index];
+  }
+  return list;
+}
+
+std::vector<std::string> ActionNames(const char* before, const char* after) {
+  std::vector<std::string> names;
+  for (const ActionEntry& entry : Actions) {
+    names.push_back(before + std::string(entry.name) + after);
+  }
+  return names;
+}
 
 // A small decimal number: a descriptor, a block's number.
 bool ParseDescriptor(std::string_view text, int& descriptor) {
@@ -37,61 +81,29 @@ bool ParseDescriptor(std::string_view text, int& descriptor) {
   return true;
 }
 
-// The part of an unknown option that may be shown: a value behind '=' or the letters
-// behind a single dash could be a credential typed where it does not belong.
-std::string ShownOption(std::string_view argument) {
-  if (argument.size() > 2 && argument[1] != '-') {
-    return std::string(argument.substr(0, 2));
-  }
-  return std::string(argument.substr(0, argument.find('=')));
-}
-
-// The value of an option given as NAME=VALUE, or as NAME VALUE, where it is the next
-// argument and index moves on to it; false when the arguments end before it.
-bool OptionValue(std::string_view argument, std::string_view name, int& index, int argc, const char* const argv[],
-                 std::string_view& value) {
-  if (name.size() < argument.size()) {
-    value = argument.substr(name.size() + 1);
-  } else if (index + 1 < argc) {
-    value = argv[++index];
-  } else {
-    return false;
-  }
-  return true;
-}
+std::string NameOf(const OptionEntry& entry) { return std::string("--") + entry.spec.longName; }
 
 class Parser {
  public:
-  ParsedArguments Run(int argc, const char* const argv[]) {
-    bool optionsEnded = false;
-    bool haveCommand = false;
-    bool haveInput = false;
-    for (int index = 1; index < argc && error_.empty(); ++index) {
-      const std::string_view argument = argv[index];
-      if (!optionsEnded && argument == "--") {
-        optionsEnded = true;
-      } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-        if (argument == "--help" || argument == "-h") {
-          return Finish(CliAction::ShowHelp);
-        }
-        if (argument == "--version" || argument == "-V") {
-          return Finish(CliAction::ShowVersion);
-        }
-        index = Option(argument, index, argc, argv);
-      } else if (!haveCommand) {
-        haveCommand = true;
-        Command(argument);
-      } else if (!haveInput) {
-        haveInput = true;
-        if (argument != "-") {
-          parsed_.options.inputPath = std::string(argument);
-        }
-      } else {
-        error_ = "more than one FILE given: the text comes from one FILE or from standard input";
-      }
+  ParsedArguments Run(OptionScanner scanner, int argc, const char* const argv[]) {
+    std::vector<OptionSpec> specs;
+    for (const OptionEntry& entry : Options) {
+      specs.push_back(entry.spec);
     }
-    if (error_.empty() && !haveCommand) {
-      error_ = "no command given: use 'tessarine-cli encrypt' or 'tessarine-cli decrypt'";
+    std::vector<ScanEvent> events;
+    scanner(argc, argv, specs.data(), specs.size(), events);
+    for (const ScanEvent& event : events) {
+      if (!error_.empty() || finished_) {
+        break;
+      }
+      Take(event);
+    }
+    if (finished_) {
+      parsed_.valid = true;
+      return parsed_;
+    }
+    if (error_.empty() && !haveCommand_) {
+      error_ = "no command given: use " + ListOf(ActionNames("'tessarine-cli ", "'"), " or ");
     }
     if (error_.empty() && parsed_.options.raw && parsed_.options.action != CliAction::Decrypt) {
       error_ = "'--raw' belongs to decrypt only: it writes the opened bytes as they were sealed";
@@ -111,116 +123,138 @@ class Parser {
   }
 
  private:
-  ParsedArguments Finish(CliAction action) {
-    parsed_.options.action = action;
-    parsed_.valid = true;
-    return parsed_;
+  void Take(const ScanEvent& event) {
+    switch (event.kind) {
+      case ScanEventKind::Option:
+        Option(Options[event.option], event.text);
+        return;
+      case ScanEventKind::Operand:
+        Operand(event.text);
+        return;
+      case ScanEventKind::Unknown:
+        error_ = CredentialOnTheCommandLine(event.text) ? CredentialsMessage(event.text)
+                                                        : "unknown option '" + event.text + "'";
+        return;
+      case ScanEventKind::Ambiguous:
+        error_ = CredentialOnTheCommandLine(event.text) ? CredentialsMessage(event.text) : Ambiguity(event.text);
+        return;
+      case ScanEventKind::MissingValue:
+        error_ = Options[event.option].role == OptionRole::Output
+                     ? "'" + event.text + "' needs a file name, or - for standard output"
+                     : "'" + event.text + "' needs a value";
+        return;
+      case ScanEventKind::UnwantedValue:
+        error_ = "'" + event.text + "' takes no value";
+        return;
+    }
   }
 
-  void Command(std::string_view argument) {
-    if (argument == "encrypt") {
-      parsed_.options.action = CliAction::Encrypt;
-    } else if (argument == "decrypt") {
-      parsed_.options.action = CliAction::Decrypt;
+  static std::string Ambiguity(const std::string& typed) {
+    std::vector<std::string> names;
+    for (const OptionEntry& entry : Options) {
+      if (NameOf(entry).compare(0, typed.size(), typed) == 0) {
+        names.push_back(NameOf(entry));
+      }
+    }
+    return "'" + typed + "' is ambiguous: it may be " + ListOf(names, " or ");
+  }
+
+  static bool CredentialOnTheCommandLine(std::string_view typed) {
+    return typed == "--password" || typed == "--passcode" || typed == "-p";
+  }
+
+  static std::string CredentialsMessage(const std::string& typed) {
+    return "unknown option '" + typed +
+           "': credentials are never taken from the command line; use --password-file, --password-fd, "
+           "--passcode-file or --passcode-fd, or type them when asked";
+  }
+
+  void Operand(const std::string& argument) {
+    if (!haveCommand_) {
+      haveCommand_ = true;
+      for (const ActionEntry& entry : Actions) {
+        if (argument == entry.name) {
+          parsed_.options.action = entry.action;
+          return;
+        }
+      }
+      error_ = "unknown command '" + argument + "': the commands are " + ListOf(ActionNames("", ""), " and ");
+    } else if (!haveInput_) {
+      haveInput_ = true;
+      if (argument != "-") {
+        parsed_.options.inputPath = argument;
+      }
     } else {
-      error_ = "unknown command '" + std::string(argument) + "': the commands are encrypt and decrypt";
+      error_ = "more than one FILE given: the text comes from one FILE or from standard input";
     }
   }
 
-  // Returns the index of the last argument used.
-  int Option(std::string_view argument, int index, int argc, const char* const argv[]) {
-    if (argument == "--crlf") {
-      parsed_.options.crlf = true;
-      return index;
-    }
-    if (argument == "--raw") {
-      parsed_.options.raw = true;
-      return index;
-    }
-    if (argument == "--force" || argument == "-f") {
-      parsed_.options.force = true;
-      return index;
-    }
-    const std::string_view name = argument.substr(0, argument.find('='));
-    if (name == "--crlf" || name == "--raw" || name == "--force") {
-      error_ = "'" + std::string(name) + "' takes no value";
-      return index;
-    }
-    if (argument == "-o" || name == "--output") {
-      return Output(argument, name, index, argc, argv);
-    }
-    if (name == "--block") {
-      std::string_view value;
-      int number = 0;
-      if (!OptionValue(argument, name, index, argc, argv, value) || !ParseDescriptor(value, number) || number == 0) {
-        error_ = "'--block' needs the number of a block of the input, 1 for the first";
-      } else {
-        parsed_.options.blockNumber = static_cast<std::uint32_t>(number);
+  void Option(const OptionEntry& entry, const std::string& value) {
+    switch (entry.role) {
+      case OptionRole::Flag:
+        parsed_.options.*entry.flag = true;
+        return;
+      case OptionRole::Output:
+        Output(value);
+        return;
+      case OptionRole::Credential:
+        Credential(entry, value);
+        return;
+      case OptionRole::Block: {
+        int number = 0;
+        if (!ParseDescriptor(value, number) || number == 0) {
+          error_ = "'--block' needs the number of a block of the input, 1 for the first";
+        } else {
+          parsed_.options.blockNumber = static_cast<std::uint32_t>(number);
+        }
+        return;
       }
-      return index;
+      case OptionRole::Help:
+        parsed_.options.action = CliAction::ShowHelp;
+        finished_ = true;
+        return;
+      case OptionRole::Version:
+        parsed_.options.action = CliAction::ShowVersion;
+        finished_ = true;
+        return;
     }
-    for (const CredentialFlag& flag : CredentialFlags) {
-      if (name != flag.name) {
-        continue;
-      }
-      std::string_view value;
-      if (!OptionValue(argument, name, index, argc, argv, value)) {
-        error_ = "'" + std::string(name) + "' needs a value";
-        return index;
-      }
-      Credential(flag, value);
-      return index;
-    }
-    if (name == "--password" || name == "--passcode" || name == "-p") {
-      error_ = "unknown option '" + ShownOption(argument) +
-               "': credentials are never taken from the command line; use --password-file, --password-fd, "
-               "--passcode-file or --passcode-fd, or type them when asked";
-      return index;
-    }
-    error_ = "unknown option '" + ShownOption(argument) + "'";
-    return index;
   }
 
-  int Output(std::string_view argument, std::string_view name, int index, int argc, const char* const argv[]) {
-    std::string_view value;
-    if (!OptionValue(argument, name, index, argc, argv, value)) {
-      error_ = "'" + std::string(argument) + "' needs a file name, or - for standard output";
-      return index;
-    }
+  void Output(const std::string& value) {
     if (haveOutput_) {
-      error_ = "the output is given twice ('" + std::string(name) + "'): give one -o FILE";
+      error_ = "the output is given twice: give one -o FILE";
     } else if (value.empty()) {
-      error_ = "'" + std::string(name) + "' needs a file name, or - for standard output";
+      error_ = "'--output' needs a file name, or - for standard output";
     } else {
       haveOutput_ = true;
       if (value != "-") {
-        parsed_.options.outputPath = std::string(value);
+        parsed_.options.outputPath = value;
       }
     }
-    return index;
   }
 
-  void Credential(const CredentialFlag& flag, std::string_view value) {
-    CredentialOption& option = parsed_.options.*flag.option;
-    const bool isPassword = flag.option == &CliOptions::password;
+  void Credential(const OptionEntry& entry, const std::string& value) {
+    CredentialOption& option = parsed_.options.*entry.credential;
+    const bool isPassword = entry.credential == &CliOptions::password;
+    const std::string name = NameOf(entry);
     if (option.from != CredentialFrom::Terminal) {
-      error_ = std::string(isPassword ? "the Password" : "the PassCode") + " source is given twice ('" +
-               std::string(flag.name) + "'): give one of " +
+      error_ = std::string(isPassword ? "the Password" : "the PassCode") + " source is given twice ('" + name +
+               "'): give one of " +
                (isPassword ? "--password-file and --password-fd" : "--passcode-file and --passcode-fd");
       return;
     }
-    if (flag.from == CredentialFrom::File) {
+    if (entry.from == CredentialFrom::File) {
       if (value.empty()) {
-        error_ = "'" + std::string(flag.name) + "' needs a file name";
+        error_ = "'" + name + "' needs a file name";
         return;
       }
-      option.path = std::string(value);
+      option.path = value;
     } else if (!ParseDescriptor(value, option.descriptor)) {
       // The value is not shown: it may be the credential itself.
-      error_ = "'" + std::string(flag.name) + "' needs the number of an open file descriptor, such as 3";
+      error_ = "'" + name + "' needs the number of an open file descriptor, such as 3";
       return;
     }
-    option.from = flag.from;
+    option.from = entry.from;
   }
 
   // With no FILE the text is read from descriptor 0, all of it, before any credential.
@@ -240,11 +274,20 @@ class Parser {
 
   ParsedArguments parsed_;
   std::string error_;
+  bool finished_ = false;
+  bool haveCommand_ = false;
+  bool haveInput_ = false;
   bool haveOutput_ = false;
 };
 
 }  // namespace
 
-ParsedArguments ParseArguments(int argc, const char* const argv[]) { return Parser().Run(argc, argv); }
+ParsedArguments ParseArgumentsWith(OptionScanner scanner, int argc, const char* const argv[]) {
+  return Parser().Run(scanner, argc, argv);
+}
+
+ParsedArguments ParseArguments(int argc, const char* const argv[]) {
+  return ParseArgumentsWith(PlatformOptionScanner(), argc, argv);
+}
 
 }  // namespace tessarine::cli

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/option_scan.h"
+
 namespace tessarine::cli {
 
 enum class CliAction { Encrypt, Decrypt, ShowHelp, ShowVersion };
@@ -35,6 +37,10 @@ struct ParsedArguments {
   std::string error;  // when not valid: one line naming what is wrong and what to do
 };
 
+// With the platform's scanner (getopt_long on Linux).
 ParsedArguments ParseArguments(int argc, const char* const argv[]);
+
+// With the scanner given: the tests run one table of command lines through each.
+ParsedArguments ParseArgumentsWith(OptionScanner scanner, int argc, const char* const argv[]);
 
 }  // namespace tessarine::cli

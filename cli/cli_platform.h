@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "cli/secret_text.h"
 
@@ -41,10 +42,13 @@ enum class TerminalAnswer {
   NoTerminal,  // the process has no terminal to ask on
   Failed,      // the terminal could not be read or its echo not turned off
   TooLong,     // the line typed was longer than maximum bytes; answer is empty
+  Cancelled,   // Ctrl+D was typed (or the terminal hung up); answer is empty
   OutOfMemory,
 };
 
-// Shows prompt on the controlling terminal and reads one line with echo turned off.
+// Shows prompt on the controlling terminal and reads one line with echo turned off,
+// each byte as it is typed (on POSIX the terminal's line editing is off and the
+// question keeps its own: the terminal's erase key, Backspace, Ctrl+U, Ctrl+W).
 // The terminal is put back as it was before anything else, also when a signal ends
 // the process meanwhile (what was typed of the line is then dropped); after a stop
 // the echo is turned off again and the question asked again.
@@ -56,8 +60,38 @@ enum class Confirmation { Yes, No, NoTerminal };
 // Yes only for an answer that begins with y or Y.
 Confirmation ConfirmOnTerminal(const char* question);
 
-// Whether anything at all has that name: a file, a folder, a dangling link.
-bool PathExists(const char* path);
+// What the name given with -o stands for, links followed.
+enum class OutputKind {
+  Absent,      // nothing yet: a new file, whole or not at all (a dangling link's target too)
+  Regular,     // a file, replaced whole, with --force or a yes, or not at all
+  Directory,   // refused
+  Direct,      // a device, a FIFO, a socket: opened and written as it is, never replaced
+  Descriptor,  // one of the process's own descriptors by name (/dev/stdout, /dev/fd/N)
+};
+
+struct OutputTarget {
+  OutputKind kind = OutputKind::Absent;
+  std::string path;     // where the links lead: the name that is written
+  int descriptor = -1;  // Descriptor
+};
+
+// Follows path through its links to what it names. False on an error (errno set),
+// such as a loop of links.
+bool ExamineOutput(const char* path, OutputTarget& target);
+
+// Writes count bytes to the target: Absent and Regular by WriteWholeFile (replace
+// for Regular), Direct and Descriptor straight into what is there, never unlinking,
+// renaming or linking over it. False on an error (errno set; EISDIR for a folder).
+bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t count, bool replace);
+
+// A Direct or Descriptor target opened once for writing, as it is (no creation, no
+// truncation; a socket connected to), so that the caller can see whether it is a
+// terminal before it writes: a descriptor of its own, or -1 (errno set).
+int OpenOutputDirectly(const OutputTarget& target);
+
+// Writes count bytes to a descriptor from OpenOutputDirectly and closes it; a reader
+// that has gone is a failed write (EPIPE), not the end of the process.
+bool WriteAndCloseOutput(int descriptor, const char* bytes, std::size_t count);
 
 // Writes count bytes to path, whole or not at all, readable and writable by the owner
 // alone: nothing shows under path until every byte is on disk, and then the file
@@ -65,6 +99,10 @@ bool PathExists(const char* path);
 // (EEXIST) stays as it is. False on an error (errno set), and then neither path nor
 // any other name has been left behind or changed; nor when a signal ends the run.
 bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace);
+
+// Windows only, for the tests: pause runs once the temporary file of WriteWholeFile
+// is whole, before it takes its name (nullptr: none).
+void SetOutputPauseForTests(void (*pause)());
 
 // POSIX only, for the tests: the terminal question on a terminal descriptor that is
 // already open (a pseudo-terminal in the place of /dev/tty), which it leaves open.

@@ -1,7 +1,10 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -114,11 +118,60 @@ sigset_t QuestionSignalSet() {
   return set;
 }
 
-enum class LineResult { Read, Interrupted, Failed, TooLong, OutOfMemory };
+enum class LineResult { Read, Interrupted, Cancelled, Failed, TooLong, OutOfMemory };
 
-// Reads the line with the question's signals held back except while it waits, so
-// that a signal can never slip in between a look at the record and the wait.
-LineResult ReadQuietLine(int terminal, const sigset_t& waitingMask, SecretText& answer, std::size_t maximum) {
+// The editing keys of the question, which reads with the terminal's own line editing
+// off: its own keys and the terminal's, 0 where the terminal has none.
+struct EditingKeys {
+  unsigned char erase;
+  unsigned char kill;
+  unsigned char wordErase;
+  unsigned char end;  // end of file: Ctrl+D
+  unsigned char lineEnd;
+  unsigned char lineEnd2;
+};
+
+EditingKeys KeysOf(const termios& modes) {
+  return {modes.c_cc[VERASE], modes.c_cc[VKILL], modes.c_cc[VWERASE],
+          modes.c_cc[VEOF],   modes.c_cc[VEOL],  modes.c_cc[VEOL2]};
+}
+
+bool IsKey(unsigned char byte, unsigned char terminalKey, unsigned char ownKey) {
+  return byte == ownKey || (terminalKey != _POSIX_VDISABLE && byte == terminalKey);
+}
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The last character typed, all the bytes of its UTF-8.
+void EraseCharacter(SecretText& answer) {
+  std::size_t size = answer.Size();
+  while (size != 0) {
+    --size;
+    if (!IsUtf8Continuation(answer.Data()[size])) {
+      break;
+    }
+  }
+  answer.Truncate(size);
+}
+
+// The spaces before the last word typed, and the word.
+void EraseWord(SecretText& answer) {
+  std::size_t size = answer.Size();
+  while (size != 0 && (answer.Data()[size - 1] == ' ' || answer.Data()[size - 1] == '\t')) {
+    --size;
+  }
+  while (size != 0 && answer.Data()[size - 1] != ' ' && answer.Data()[size - 1] != '\t') {
+    --size;
+  }
+  answer.Truncate(size);
+}
+
+// Reads the line a byte at a time as it is typed, so that nothing typed waits in the
+// terminal's line queue, where a shell would find it if the process were killed.
+// The question's signals are held back except while it waits, so that a signal can
+// never slip in between a look at the record and the wait.
+LineResult ReadQuietLine(int terminal, const sigset_t& waitingMask, const EditingKeys& keys, SecretText& answer,
+                         std::size_t maximum) {
   LineResult result = LineResult::Read;
   char byte = 0;
   for (;;) {
@@ -142,13 +195,25 @@ LineResult ReadQuietLine(int terminal, const sigset_t& waitingMask, SecretText& 
       result = LineResult::Failed;
       break;
     }
-    if (got == 0 || byte == '\n') {
+    const auto key = static_cast<unsigned char>(byte);
+    if (got == 0 || IsKey(key, keys.end, 0x04)) {
+      // Ctrl+D, or a terminal that has gone (hung up): the question is given up.
+      result = LineResult::Cancelled;
+      break;
+    }
+    if (byte == '\n' || IsKey(key, keys.lineEnd, '\n') || IsKey(key, keys.lineEnd2, '\n')) {
       break;
     }
     if (result != LineResult::Read) {
       continue;  // the rest of a refused line is read and dropped
     }
-    if (answer.Size() == maximum) {
+    if (IsKey(key, keys.erase, 0x7F) || key == 0x08) {
+      EraseCharacter(answer);
+    } else if (IsKey(key, keys.kill, 0x15)) {
+      answer.Clear();
+    } else if (IsKey(key, keys.wordErase, 0x17)) {
+      EraseWord(answer);
+    } else if (answer.Size() == maximum) {
       result = LineResult::TooLong;
     } else if (!answer.Append(byte)) {
       result = LineResult::OutOfMemory;
@@ -229,10 +294,18 @@ void SyncFolder(const std::string& folder) {
 // gone either way, also after a failure.
 bool PlaceTemporary(const std::string& temporary, const char* path, bool replace, const sigset_t& ending) {
   const BlockedSignals blocked(ending);
-  const bool moved = replace ? rename(temporary.c_str(), path) == 0
+  // What was looked at as a file at the start may have been swapped for something
+  // else meanwhile: only a file, or nothing, is ever replaced.
+  struct stat status;
+  const bool stillFile = lstat(path, &status) != 0 || S_ISREG(status.st_mode);
+  if (!stillFile) {
+    errno = EEXIST;
+  }
+  const bool moved = !stillFile ? false
+                     : replace  ? rename(temporary.c_str(), path) == 0
                              : renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0;
   // A filesystem without the flag: a link never replaces either.
-  const bool linked = !moved && !replace && errno == EINVAL && link(temporary.c_str(), path) == 0;
+  const bool linked = stillFile && !moved && !replace && errno == EINVAL && link(temporary.c_str(), path) == 0;
   const int reason = errno;
   if (!moved) {
     unlink(temporary.c_str());
@@ -242,20 +315,78 @@ bool PlaceTemporary(const std::string& temporary, const char* path, bool replace
   return moved || linked;
 }
 
-bool WriteNamed(const std::string& folder, const char* path, const char* bytes, std::size_t count, bool replace,
-                const sigset_t& ending) {
-  // A short name of its own, so that any name that fits the folder works for path.
-  std::string temporary = folder + "/.tessarine-XXXXXX";
-  int descriptor = -1;
-  {
-    const BlockedSignals blocked(ending);
-    descriptor = mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor >= 0) {
-      temporaryPath = temporary.c_str();
+constexpr char TemporaryPrefix[] = ".tessarine-";
+
+// A short name of its own, so that any name that fits the folder works for path, and
+// one that says which process made it: a later run removes it once that process is
+// gone (RemoveOrphanedTemporaries).
+std::string TemporaryName(const std::string& folder, unsigned attempt) {
+  return folder + "/" + TemporaryPrefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
+}
+
+// The process number of a temporary name of ours, or 0 for any other name.
+pid_t MakerOf(const char* name) {
+  const std::size_t prefix = sizeof TemporaryPrefix - 1;
+  if (std::strncmp(name, TemporaryPrefix, prefix) != 0) {
+    return 0;
+  }
+  long maker = 0;
+  std::size_t index = prefix;
+  for (; name[index] >= '0' && name[index] <= '9' && index < prefix + 9; ++index) {
+    maker = maker * 10 + (name[index] - '0');
+  }
+  if (index == prefix || name[index] != '-' || name[index + 1] == '\0') {
+    return 0;
+  }
+  for (++index; name[index] != '\0'; ++index) {
+    if (name[index] < '0' || name[index] > '9') {
+      return 0;
     }
   }
+  return static_cast<pid_t>(maker);
+}
+
+// Removes the temporary names that a run killed without a chance to clean up (by
+// SIGKILL, or a power cut) left in the folder: its own regular files, named by a
+// process that no longer runs. A process of another user, or one that took the
+// number since, keeps them until it has ended too.
+void RemoveOrphanedTemporaries(const std::string& folder) {
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
-    return false;
+    return;
+  }
+  DIR* const entries = fdopendir(descriptor);
+  if (entries == nullptr) {
+    close(descriptor);
+    return;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    const pid_t maker = MakerOf(entry->d_name);
+    if (maker <= 0 || maker == getpid() || kill(maker, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    struct stat status;
+    if (fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == geteuid()) {
+      unlinkat(descriptor, entry->d_name, 0);
+    }
+  }
+  closedir(entries);
+}
+
+bool WriteNamed(const std::string& folder, const char* path, const char* bytes, std::size_t count, bool replace,
+                const sigset_t& ending) {
+  std::string temporary;
+  int descriptor = -1;
+  for (unsigned attempt = 0; descriptor < 0; ++attempt) {
+    temporary = TemporaryName(folder, attempt);
+    const BlockedSignals blocked(ending);
+    descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, OwnerOnly);
+    if (descriptor >= 0) {
+      temporaryPath = temporary.c_str();
+    } else if (errno != EEXIST) {
+      return false;
+    }
   }
   if (!FillFile(descriptor, bytes, count) || close(descriptor) != 0) {
     const int reason = errno;
@@ -277,7 +408,7 @@ bool LinkAnonymous(const std::string& self, const std::string& folder, const cha
   }
   std::string temporary;
   for (unsigned attempt = 0;; ++attempt) {
-    temporary = folder + "/.tessarine-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    temporary = TemporaryName(folder, attempt);
     const BlockedSignals blocked(ending);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temporaryPath = temporary.c_str();
@@ -337,7 +468,11 @@ TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretT
       return TerminalAnswer::Failed;
     }
     termios quietModes = modes;
-    quietModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+    // No echo, and no line editing by the terminal: the question reads each byte as
+    // it comes and edits the line itself. The keys that send signals stay.
+    quietModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | IEXTEN);
+    quietModes.c_cc[VMIN] = 1;
+    quietModes.c_cc[VTIME] = 0;
     // Before the handlers: asked from the background, the change stops the process
     // (SIGTTOU) until it is in the foreground, and is then made.
     while (tcsetattr(terminal, TCSAFLUSH, &quietModes) != 0) {
@@ -352,7 +487,7 @@ TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretT
       {
         const SignalHandlers handlers(questionSignals, RecordSignal);
         WriteDescriptor(terminal, prompt, std::strlen(prompt));
-        line = ReadQuietLine(terminal, blocked.Previous(), answer, maximum);
+        line = ReadQuietLine(terminal, blocked.Previous(), KeysOf(modes), answer, maximum);
         // The Enter key was not echoed either.
         WriteDescriptor(terminal, "\n", 1);
         // First the terminal, with every signal held back, so that nothing can cut
@@ -379,6 +514,9 @@ TerminalAnswer AskOnTerminalDescriptor(int terminal, const char* prompt, SecretT
       case LineResult::OutOfMemory:
         answer.Clear();
         return TerminalAnswer::OutOfMemory;
+      case LineResult::Cancelled:
+        answer.Clear();
+        return TerminalAnswer::Cancelled;
       case LineResult::Interrupted:
       case LineResult::Failed:
         break;
@@ -418,13 +556,156 @@ Confirmation ConfirmOnTerminal(const char* question) {
   return first == 'y' || first == 'Y' ? Confirmation::Yes : Confirmation::No;
 }
 
-bool PathExists(const char* path) {
+namespace {
+
+constexpr int LinkHopsMaximum = 40;  // as the kernel's own limit
+
+// /dev/fd/N, /proc/self/fd/N and the like name a descriptor of the process itself;
+// /dev/stdout and /dev/stderr lead there. What they name is written through the
+// descriptor, as a shell does: a pipe's or a socket's name cannot be opened again.
+bool NamesOwnDescriptor(const std::string& path, int& descriptor) {
+  const std::string prefixes[] = {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/",
+                                  "/proc/" + std::to_string(getpid()) + "/fd/"};
+  for (const std::string& prefix : prefixes) {
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.size() == prefix.size() ||
+        path.size() - prefix.size() > 9) {
+      continue;
+    }
+    int value = 0;
+    for (std::size_t index = prefix.size(); index < path.size(); ++index) {
+      if (path[index] < '0' || path[index] > '9') {
+        return false;
+      }
+      value = value * 10 + (path[index] - '0');
+    }
+    descriptor = value;
+    return true;
+  }
+  return false;
+}
+
+// A local socket is connected to, not opened.
+int ConnectLocalSocket(const char* path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (std::strlen(path) >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::strcpy(address.sun_path, path);
+  for (const int type : {SOCK_STREAM, SOCK_SEQPACKET, SOCK_DGRAM}) {
+    const int descriptor = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    if (descriptor < 0) {
+      return -1;
+    }
+    if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      return descriptor;
+    }
+    const int reason = errno;
+    close(descriptor);
+    if (reason != EPROTOTYPE) {
+      errno = reason;
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// A reader that has gone is a failed write (EPIPE), not the end of the process.
+bool WriteIgnoringBrokenPipe(int descriptor, const char* bytes, std::size_t count) {
+  struct sigaction ignore;
+  struct sigaction previous;
+  std::memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  const bool written = WriteDescriptor(descriptor, bytes, count);
+  const int reason = errno;
+  sigaction(SIGPIPE, &previous, nullptr);
+  errno = reason;
+  return written;
+}
+
+
+}  // namespace
+
+bool ExamineOutput(const char* path, OutputTarget& target) {
+  std::string current = path;
+  for (int hops = 0;; ++hops) {
+    int descriptor = -1;
+    if (NamesOwnDescriptor(current, descriptor)) {
+      target = {OutputKind::Descriptor, current, descriptor};
+      return true;
+    }
+    struct stat status;
+    if (lstat(current.c_str(), &status) != 0) {
+      if (errno != ENOENT) {
+        return false;
+      }
+      target = {OutputKind::Absent, current, -1};
+      return true;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      const OutputKind kind = S_ISREG(status.st_mode)   ? OutputKind::Regular
+                              : S_ISDIR(status.st_mode) ? OutputKind::Directory
+                                                        : OutputKind::Direct;
+      target = {kind, current, -1};
+      return true;
+    }
+    if (hops == LinkHopsMaximum) {
+      errno = ELOOP;
+      return false;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+    if (length < 0) {
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(length));
+    current = link[0] == '/' ? link : FolderOf(current) + "/" + link;
+  }
+}
+
+bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t count, bool replace) {
+  switch (target.kind) {
+    case OutputKind::Absent:
+      return WriteWholeFile(target.path.c_str(), bytes, count, false);
+    case OutputKind::Regular:
+      return WriteWholeFile(target.path.c_str(), bytes, count, replace);
+    case OutputKind::Directory:
+      errno = EISDIR;
+      return false;
+    case OutputKind::Direct:
+    case OutputKind::Descriptor:
+      break;
+  }
+  const int descriptor = OpenOutputDirectly(target);
+  return descriptor >= 0 && WriteAndCloseOutput(descriptor, bytes, count);
+}
+
+int OpenOutputDirectly(const OutputTarget& target) {
+  if (target.kind == OutputKind::Descriptor) {
+    // A descriptor of its own, so that closing it leaves the process's one open.
+    return fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+  }
   struct stat status;
-  return lstat(path, &status) == 0;
+  if (stat(target.path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) {
+    return ConnectLocalSocket(target.path.c_str());
+  }
+  // No O_CREAT, no O_TRUNC: only what is there is written, and never made anew.
+  return open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+bool WriteAndCloseOutput(int descriptor, const char* bytes, std::size_t count) {
+  const bool written = WriteIgnoringBrokenPipe(descriptor, bytes, count);
+  const int reason = errno;
+  const bool closed = close(descriptor) == 0;
+  errno = reason;
+  return written && closed;
 }
 
 bool WriteWholeFile(const char* path, const char* bytes, std::size_t count, bool replace) {
   const std::string folder = FolderOf(path);
+  RemoveOrphanedTemporaries(folder);
   const sigset_t ending = EndingSignalSet();
   const SignalHandlers handlers(ending, RemoveTemporaryAndEnd);
   if (!namedOutputFilesOnly) {

@@ -49,14 +49,19 @@ constexpr char HelpText[] =
     "  --password-fd N       the Password is the first line read from descriptor N\n"
     "  --passcode-fd N       the PassCode is the first line read from descriptor N\n"
     "On the terminal a Password or PassCode of the wrong length, or a second typing\n"
-    "that differs, is refused at once and asked again, three times in all. When the\n"
-    "text itself comes from the terminal, it is typed after the credentials and ended\n"
-    "with Ctrl+D (Ctrl+Z, then Enter, on Windows).\n"
+    "that differs, is refused at once and asked again, three times in all; Ctrl+D\n"
+    "at a question cancels the run. When the text itself comes from the terminal,\n"
+    "it is typed after the credentials and ended with Ctrl+D (Ctrl+Z, then Enter,\n"
+    "on Windows).\n"
+    "\n"
+    "Options may be bundled (-fo FILE), joined to their values (-oFILE,\n"
+    "--output=FILE) and shortened (--out), as getopt_long takes them.\n"
     "\n"
     "Other options:\n"
     "  -o, --output FILE     write the result to FILE, for its owner's eyes only,\n"
     "                        whole or not at all: a failed run leaves FILE as it\n"
-    "                        was; \"-\" is standard output\n"
+    "                        was; a device, a pipe or /dev/stdout is written as\n"
+    "                        it is; \"-\" is standard output\n"
     "  -f, --force           let -o replace an existing FILE; without it the\n"
     "                        program asks at a terminal and refuses elsewhere\n"
     "  --crlf                write CR LF line breaks\n"
@@ -71,8 +76,9 @@ constexpr char HelpText[] =
     "unless --crlf is given; every Tessarine opens an armored text with either.\n"
     "Decrypt writes UTF-8: a text sealed in an 8-bit Windows code page is read as\n"
     "Windows-1252. At a terminal its control characters are shown as ^[ or M-^[\n"
-    "rather than obeyed, and a final line break is added. With --raw it writes\n"
-    "the bytes as they were sealed, CR LF included, wherever they go.\n"
+    "rather than obeyed, bidi controls and invisible characters as <U+202E> and\n"
+    "the like, and a final line break is added. With --raw it writes the bytes as\n"
+    "they were sealed, CR LF included, wherever they go.\n"
     "\n"
     "Exit status:\n"
     "  0  done\n"
@@ -94,6 +100,9 @@ class CliRun {
   ~CliRun() {
     if (inputFromFile_) {
       CloseDescriptor(inputDescriptor_);
+    }
+    if (directOutput_ >= 0) {
+      CloseDescriptor(directOutput_);
     }
   }
   CliRun(const CliRun&) = delete;
@@ -150,12 +159,31 @@ class CliRun {
     return true;
   }
 
-  // An existing FILE is replaced only with --force or when the user says so at the
-  // terminal, asked before anything else; elsewhere the run is refused at once.
+  // What -o names is looked at first. An existing file is replaced only with --force
+  // or when the user says so at the terminal, asked before anything else; elsewhere
+  // the run is refused at once. A device, a pipe or a socket is written as it is,
+  // with no question, as a shell writes it; a folder is refused.
   bool MayWriteOutput() {
     const std::string& path = options_.outputPath;
     replaceOutput_ = options_.force;
-    if (path.empty() || options_.force || !PathExists(path.c_str())) {
+    if (path.empty()) {
+      return true;
+    }
+    if (!ExamineOutput(path.c_str(), output_)) {
+      const char* reason = std::strerror(errno);
+      return Fail(ExitBadInput, "cannot write the result to '" + path + "': " + reason);
+    }
+    switch (output_.kind) {
+      case OutputKind::Directory:
+        return Fail(ExitBadInput, "'" + path + "' is a folder: give -o the name of a file, or - for standard output");
+      case OutputKind::Absent:
+      case OutputKind::Direct:
+      case OutputKind::Descriptor:
+        return true;
+      case OutputKind::Regular:
+        break;
+    }
+    if (options_.force) {
       return true;
     }
     if (IsTerminal(streams_.input)) {
@@ -232,6 +260,11 @@ class CliRun {
     if (!ReadUtf16AsUtf8()) {
       return false;
     }
+    // In the terms of the input rather than of the window's boxes.
+    if (input_.Size() == 0) {
+      return Fail(ExitBadInput, where + " is empty: there is no " +
+                                    (encrypt ? "text to seal" : "armored text to open"));
+    }
     const auto* nul = static_cast<const char*>(std::memchr(input_.Data(), '\0', input_.Size()));
     if (nul != nullptr) {
       return Fail(ExitBadInput, where + " holds a NUL byte (at byte " + std::to_string(nul - input_.Data()) + "); " +
@@ -266,8 +299,16 @@ class CliRun {
   // The text goes into its box in the form the window holds it: CR LF line breaks.
   bool PlaceText(bool encrypt) {
     if (encrypt) {
+      const SecretText& box = *dialog_.Box(ID_PLAIN_TEXT);
       if (!ConvertToCrLf(input_.Data(), input_.Size(), *dialog_.Box(ID_PLAIN_TEXT))) {
         return OutOfMemory();
+      }
+      // The window's limit, said in bytes of the input: its line breaks count two.
+      if (box.Size() > PlainTextMaximum) {
+        return Fail(ExitBadInput, inputName_ + " holds " + std::to_string(box.Size()) +
+                                      " bytes with each line break counted as CR LF, as it is sealed; a text to "
+                                      "seal may have at most " +
+                                      std::to_string(PlainTextMaximum));
       }
     } else {
       // The whole input goes into the box, as a paste into the window: the command
@@ -323,7 +364,19 @@ class CliRun {
       return exitCode_;
     }
     const SecretText& converted = conversion.converted;
-    if (!options_.outputPath.empty() || !IsTerminal(streams_.output)) {
+    // A device named with -o is opened once, here, to see whether it is a terminal.
+    const bool direct = !options_.outputPath.empty() &&
+                        (output_.kind == OutputKind::Direct || output_.kind == OutputKind::Descriptor);
+    if (direct) {
+      directOutput_ = OpenOutputDirectly(output_);
+      if (directOutput_ < 0) {
+        return CannotWrite();
+      }
+    }
+    const bool toTerminal = options_.outputPath.empty() ? IsTerminal(streams_.output)
+                            : direct                    ? IsTerminal(directOutput_)
+                                                        : false;
+    if (!toTerminal) {
       return Write(converted.Data(), converted.Size());
     }
     // At a terminal the text is shown, not obeyed, and the shell's prompt that
@@ -351,22 +404,32 @@ class CliRun {
 
   int Write(const char* bytes, std::size_t count) {
     const std::string& path = options_.outputPath;
-    const bool written =
-        path.empty() ? WriteDescriptor(streams_.output, bytes, count)
-                     : WriteWholeFile(path.c_str(), bytes, count, replaceOutput_);
+    bool written = false;
+    if (directOutput_ >= 0) {
+      written = WriteAndCloseOutput(directOutput_, bytes, count);
+      directOutput_ = -1;
+    } else {
+      written = path.empty() ? WriteDescriptor(streams_.output, bytes, count)
+                             : WriteOutput(output_, bytes, count, replaceOutput_);
+    }
     if (!written) {
       if (!path.empty() && errno == EEXIST) {
         // It appeared while the run went on.
         Fail(ExitBadInput, ExistsMessage());
         return exitCode_;
       }
-      const char* reason = std::strerror(errno);
-      Fail(ExitBadInput, (path.empty() ? std::string("cannot write the result: ")
-                                       : "cannot write the result to '" + path + "': ") +
-                             reason);
-      return exitCode_;
+      return CannotWrite();
     }
     return ExitDone;
+  }
+
+  int CannotWrite() {
+    const std::string& path = options_.outputPath;
+    const char* reason = std::strerror(errno);
+    Fail(ExitBadInput,
+         (path.empty() ? std::string("cannot write the result: ") : "cannot write the result to '" + path + "': ") +
+             reason);
+    return exitCode_;
   }
 
   // The commands' own out-of-memory message, for the program's own buffers too.
@@ -391,6 +454,8 @@ class CliRun {
   int inputDescriptor_ = -1;
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
   bool replaceOutput_ = false;  // -o FILE may replace an existing FILE
+  OutputTarget output_;         // what -o FILE names
+  int directOutput_ = -1;       // that device, opened, until it is written
   std::string inputName_;
   int exitCode_ = ExitDone;
 };

@@ -92,6 +92,8 @@ bool Ask(const char* prompt, const CredentialNames& names, SecretText& value, Cr
     }
     case TerminalAnswer::TooLong:
       return Fail(failure, ExitBadInput, TooLongMessage(names, "typed"));
+    case TerminalAnswer::Cancelled:
+      return Fail(failure, ExitBadInput, "cancelled");
     case TerminalAnswer::OutOfMemory:
       break;
   }

@@ -120,6 +120,10 @@ nor prove who sealed it or that it is new.\n\
 set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME tessarine)
 set(CPACK_DEBIAN_WINDOW_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_WINDOW_PACKAGE_SUGGESTS tessarine-cli)
+# Qt's Wayland platform, which no library of the window links, so that dpkg-shlibdeps
+# cannot find it: with it the window runs natively on a Wayland desktop, without it
+# through XWayland.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_COMPONENT_WINDOW_DESCRIPTION "seal a short text for any plain-text channel - desktop window\n\
 ${tessarine_package_about}\
 This package holds the desktop window, tessarine, with its menu entry, and\n\

@@ -1,8 +1,12 @@
 #include "platform/qt/display_probe.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -61,16 +65,51 @@ bool ProbeX11(std::string& reason) {
   return connected;
 }
 
+// Whether a compositor answers on the socket that Qt's Wayland platform will connect
+// to: WAYLAND_DISPLAY, a name in XDG_RUNTIME_DIR or a path of its own. A socket
+// handed over by the parent (WAYLAND_SOCKET) is taken as it is.
+bool ProbeWayland(std::string& reason) {
+  if (!Environment("WAYLAND_SOCKET").empty()) {
+    return true;
+  }
+  const std::string display = Environment("WAYLAND_DISPLAY");
+  if (display.empty()) {
+    reason = "no Wayland display (WAYLAND_DISPLAY is not set)";
+    return false;
+  }
+  std::string path = display;
+  if (display[0] != '/') {
+    const std::string runtime = Environment("XDG_RUNTIME_DIR");
+    if (runtime.empty()) {
+      reason = "no Wayland display (XDG_RUNTIME_DIR is not set)";
+      return false;
+    }
+    path = runtime + "/" + display;
+  }
+  bool connected = false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() < sizeof address.sun_path) {
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socketDescriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    connected = socketDescriptor >= 0 &&
+                connect(socketDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socketDescriptor >= 0) {
+      close(socketDescriptor);
+    }
+  }
+  if (!connected) {
+    reason = "cannot connect to the Wayland display \"" + display + "\"";
+  }
+  return connected;
+}
+
 bool ProbePlatform(const std::string& platform, std::string& reason) {
   if (platform == XcbPlatform) {
     return ProbeX11(reason);
   }
   if (std::string_view(platform).substr(0, WaylandPlatformPrefix.size()) == WaylandPlatformPrefix) {
-    if (Environment("WAYLAND_DISPLAY").empty()) {
-      reason = "no Wayland display (WAYLAND_DISPLAY is not set)";
-      return false;
-    }
-    return true;
+    return ProbeWayland(reason);
   }
   // Platforms that draw into memory or straight onto a device need no display server.
   return true;

@@ -7,7 +7,8 @@
 namespace tessarine {
 
 // True when one of the platforms Qt will try (QT_QPA_PLATFORM, a list separated by
-// ';', or the X server of $DISPLAY when it is not set) can show a window. Otherwise
+// ';', or, when it is not set, the Wayland compositor of $WAYLAND_DISPLAY and the X
+// server of $DISPLAY) can show a window: its server accepts a connection. Otherwise
 // reason says why, in one line.
 bool ProbeDisplay(std::string& reason);
 

@@ -8,12 +8,116 @@
 namespace tessarine::cli {
 namespace {
 
-ParsedArguments Parse(std::vector<std::string> arguments) {
+struct Scanner {
+  const char* name;
+  OptionScanner scan;
+};
+
+// Every case runs through each scanner this platform has: Linux has getopt_long and
+// the portable one that Windows uses.
+const std::vector<Scanner>& Scanners() {
+  static const std::vector<Scanner> scanners = {
+#ifndef _WIN32
+      {"getopt_long", ScanOptionsGetopt},
+#endif
+      {"portable", ScanOptionsPortable},
+  };
+  return scanners;
+}
+
+ParsedArguments ParseWith(OptionScanner scanner, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "tessarine-cli");
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  return ParseArguments(static_cast<int>(argv.size()), argv.data());
+  argv.push_back(nullptr);
+  return ParseArgumentsWith(scanner, static_cast<int>(argv.size() - 1), argv.data());
 }
+
+// Parses with every scanner, expects the same result from each, and returns it.
+ParsedArguments Parse(const std::vector<std::string>& arguments) {
+  const ParsedArguments first = ParseWith(Scanners().front().scan, arguments);
+  for (const Scanner& scanner : Scanners()) {
+    const ParsedArguments parsed = ParseWith(scanner.scan, arguments);
+    EXPECT_EQ(parsed.valid, first.valid) << scanner.name;
+    EXPECT_EQ(parsed.error, first.error) << scanner.name;
+    EXPECT_EQ(parsed.options.action, first.options.action) << scanner.name;
+    EXPECT_EQ(parsed.options.inputPath, first.options.inputPath) << scanner.name;
+    EXPECT_EQ(parsed.options.outputPath, first.options.outputPath) << scanner.name;
+  }
+  return first;
+}
+
+// What a command line comes to, in a few words.
+std::string Summary(const ParsedArguments& parsed) {
+  if (!parsed.valid) return "error: " + parsed.error.substr(0, parsed.error.find("; see 'tessarine-cli --help'"));
+  const CliOptions& o = parsed.options;
+  std::string summary;
+  switch (o.action) {
+    case CliAction::Encrypt: summary = "encrypt"; break;
+    case CliAction::Decrypt: summary = "decrypt"; break;
+    case CliAction::ShowHelp: return "help";
+    case CliAction::ShowVersion: return "version";
+  }
+  if (!o.inputPath.empty()) summary += " in=" + o.inputPath;
+  if (!o.outputPath.empty()) summary += " out=" + o.outputPath;
+  if (o.force) summary += " force";
+  if (o.crlf) summary += " crlf";
+  if (o.raw) summary += " raw";
+  if (o.password.from == CredentialFrom::File) summary += " pw-file=" + o.password.path;
+  if (o.password.from == CredentialFrom::Descriptor) summary += " pw-fd=" + std::to_string(o.password.descriptor);
+  if (o.passCode.from == CredentialFrom::File) summary += " pc-file=" + o.passCode.path;
+  if (o.passCode.from == CredentialFrom::Descriptor) summary += " pc-fd=" + std::to_string(o.passCode.descriptor);
+  return summary;
+}
+
+struct ConventionCase {
+  std::vector<std::string> arguments;
+  const char* summary;
+};
+
+void PrintTo(const ConventionCase& c, std::ostream* out) {
+  for (const std::string& argument : c.arguments) *out << argument << ' ';
+}
+
+class Conventions : public ::testing::TestWithParam<ConventionCase> {};
+
+TEST_P(Conventions, AreGetoptsThroughEveryScanner) {
+  for (const Scanner& scanner : Scanners()) {
+    EXPECT_EQ(Summary(ParseWith(scanner.scan, GetParam().arguments)), GetParam().summary) << scanner.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Conventions, ::testing::Values(
+    ConventionCase{{"encrypt", "-fo", "out"}, "encrypt out=out force"},
+    ConventionCase{{"encrypt", "-ofile"}, "encrypt out=file"},
+    ConventionCase{{"encrypt", "-fofile", "in"}, "encrypt in=in out=file force"},
+    ConventionCase{{"encrypt", "-of"}, "encrypt out=f"},
+    ConventionCase{{"encrypt", "-o", "-f"}, "encrypt out=-f"},
+    ConventionCase{{"encrypt", "-o-"}, "encrypt"},
+    ConventionCase{{"decrypt", "--output=x", "--password-file=pw", "--passcode-fd", "4"},
+                   "decrypt out=x pw-file=pw pc-fd=4"},
+    ConventionCase{{"decrypt", "--out", "x", "--cr", "--ra", "--fo"}, "decrypt out=x force crlf raw"},
+    ConventionCase{{"decrypt", "--password-fi=pw", "--passcode-fi", "pc"}, "decrypt pw-file=pw pc-file=pc"},
+    ConventionCase{{"--crlf", "in", "-f", "encrypt"}, "error: unknown command 'in': the commands are encrypt and decrypt"},
+    ConventionCase{{"-f", "encrypt", "in", "--crlf"}, "encrypt in=in force crlf"},
+    ConventionCase{{"encrypt", "--", "-f"}, "encrypt in=-f"},
+    ConventionCase{{"encrypt", "-", "--"}, "encrypt"},
+    ConventionCase{{"-fh", "nonsense"}, "help"},
+    ConventionCase{{"encrypt", "-fV"}, "version"},
+    ConventionCase{{"encrypt", "--he"}, "help"},
+    ConventionCase{{"encrypt", "-fx"}, "error: unknown option '-x'"},
+    ConventionCase{{"encrypt", "-f-"}, "error: unknown option '--'"},
+    ConventionCase{{"encrypt", "--pass=x"},
+                   "error: '--pass' is ambiguous: it may be --password-file, --passcode-file, --password-fd or "
+                   "--passcode-fd"},
+    ConventionCase{{"encrypt", "--password-"}, "error: '--password-' is ambiguous: it may be --password-file or --password-fd"},
+    ConventionCase{{"encrypt", "--password"},
+                   "error: unknown option '--password': credentials are never taken from the command line; use "
+                   "--password-file, --password-fd, --passcode-file or --passcode-fd, or type them when asked"},
+    ConventionCase{{"encrypt", "-fo"}, "error: '-o' needs a file name, or - for standard output"},
+    ConventionCase{{"encrypt", "--out"}, "error: '--output' needs a file name, or - for standard output"},
+    ConventionCase{{"encrypt", "--passcode-fi"}, "error: '--passcode-file' needs a value"},
+    ConventionCase{{"encrypt", "--cr=1"}, "error: '--crlf' takes no value"}));
 
 TEST(Arguments, CommandFileAndCredentialSources) {
   const ParsedArguments parsed =

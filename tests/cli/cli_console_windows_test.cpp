@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -122,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedCredential, ::testing::Values(
     TypedCase{"the maximum counts bytes", u"\u00e4\u00e4\u00e4\r", 5, TerminalAnswer::TooLong, ""},
     TypedCase{"exactly the maximum in bytes", u"\u00e4\u00e4\u00e4\r", 6, TerminalAnswer::Answered,
               "\xc3\xa4\xc3\xa4\xc3\xa4"},
-    TypedCase{"an empty line", u"\r", 64, TerminalAnswer::Answered, ""}));
+    TypedCase{"an empty line", u"\r", 64, TerminalAnswer::Answered, ""},
+    TypedCase{"Ctrl+D cancels", u"\x04\r", 64, TerminalAnswer::Cancelled, ""},
+    TypedCase{"Ctrl+Z cancels, also behind what was typed", u"Pass\x1A\r", 64, TerminalAnswer::Cancelled, ""}));
 
 // Reads until the end with buffers of the given size, as a text is read.
 std::string ReadToEnd(HANDLE input, std::size_t bufferSize) {
@@ -168,6 +172,162 @@ TEST_F(Console, WritingThroughTheStandardDescriptorsReachesTheConsole) {
   ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, cells, 3, info.dwCursorPosition, &read));
   EXPECT_EQ(std::u16string(cells, cells + read), u"\u00e4\U0001F600");
   _close(descriptor);
+}
+
+// The temporary file of -o and a console event that ends the run while it exists.
+// The test runs itself again as the writer, on the same console, which it pauses
+// once its temporary file is whole; then sends the event to the console.
+constexpr char WriterVariable[] = "TESSARINE_TEST_OUTPUT_WRITER";
+constexpr char PausedVariable[] = "TESSARINE_TEST_OUTPUT_PAUSED";
+
+HANDLE writerPaused = nullptr;
+
+void PauseForTheEvent() {
+  SetEvent(writerPaused);
+  Sleep(INFINITE);
+}
+
+// The writer's part: the test program started with the variable set is the writer
+// alone, before any test runs, and never returns from here.
+const bool writerStarted = [] {
+  const char* path = std::getenv(WriterVariable);
+  const char* pausedName = std::getenv(PausedVariable);
+  if (path == nullptr || pausedName == nullptr) return false;
+  SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C is this process's again
+  writerPaused = OpenEventA(EVENT_MODIFY_STATE, FALSE, pausedName);
+  if (writerPaused == nullptr) ExitProcess(2);
+  SetOutputPauseForTests(PauseForTheEvent);
+  WriteWholeFile(path, "the opened text", 15, false);
+  ExitProcess(3);  // the write went on past its pause
+}();
+
+// The swallowing handler keeps this process alive when the event goes to the console.
+BOOL WINAPI SwallowConsoleEvent(DWORD) { return TRUE; }
+
+std::vector<std::string> Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// What -o names: a new file, an existing one replaced only when asked, a folder
+// refused, a device (NUL) written as it is and never replaced.
+TEST(OutputTarget, IsWrittenAsWhatItIs) {
+  char base[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathA(MAX_PATH, base), 0u);
+  const std::string directory = std::string(base) + "tessarine-targets-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(directory.c_str(), nullptr);
+  const std::string file = directory + "\\result.txt";
+  DeleteFileA(file.c_str());
+
+  OutputTarget target;
+  ASSERT_TRUE(ExamineOutput(file.c_str(), target));
+  EXPECT_EQ(target.kind, OutputKind::Absent);
+  ASSERT_TRUE(WriteOutput(target, "first", 5, false));
+  ASSERT_TRUE(ExamineOutput(file.c_str(), target));
+  EXPECT_EQ(target.kind, OutputKind::Regular);
+  errno = 0;
+  EXPECT_FALSE(WriteOutput(target, "second", 6, false));
+  EXPECT_EQ(errno, EEXIST);
+  ASSERT_TRUE(WriteOutput(target, "second", 6, true));
+  const HANDLE read = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(read, INVALID_HANDLE_VALUE);
+  char content[16] = {};
+  DWORD got = 0;
+  ReadFile(read, content, sizeof content, &got, nullptr);
+  CloseHandle(read);
+  EXPECT_EQ(std::string(content, got), "second");
+
+  ASSERT_TRUE(ExamineOutput(directory.c_str(), target));
+  EXPECT_EQ(target.kind, OutputKind::Directory);
+
+  ASSERT_TRUE(ExamineOutput("NUL", target));
+  EXPECT_EQ(target.kind, OutputKind::Direct);
+  EXPECT_TRUE(WriteOutput(target, "gone", 4, true));
+  const int device = OpenOutputDirectly(target);
+  ASSERT_GE(device, 0);
+  EXPECT_FALSE(IsTerminal(device));
+  EXPECT_TRUE(WriteAndCloseOutput(device, "gone", 4));
+
+  DeleteFileA(file.c_str());
+  RemoveDirectoryA(directory.c_str());
+}
+
+// No console event but TerminateProcess, which no handler sees.
+constexpr DWORD Terminated = 0xFFFF;
+
+TEST(OutputTemporaryFile, IsRemovedWhenAConsoleEventEndsTheRun) {
+  char self[MAX_PATH] = {};
+  ASSERT_NE(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+  char base[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathA(MAX_PATH, base), 0u);
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole()) << GetLastError();
+  ASSERT_TRUE(SetConsoleCtrlHandler(SwallowConsoleEvent, TRUE));
+  for (const DWORD event : {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}, Terminated}) {
+    SCOPED_TRACE(event == CTRL_C_EVENT ? "Ctrl+C" : event == CTRL_BREAK_EVENT ? "Ctrl+Break" : "TerminateProcess");
+    const std::string directory =
+        std::string(base) + "tessarine-console-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(event);
+    for (const std::string& name : Listing(directory)) DeleteFileA((directory + "\\" + name).c_str());
+    RemoveDirectoryA(directory.c_str());  // what an earlier run that was cut short left
+    ASSERT_TRUE(CreateDirectoryA(directory.c_str(), nullptr)) << GetLastError();
+    const std::string path = directory + "\\result.txt";
+    const std::string pausedName =
+        "tessarine-paused-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(event);
+    const HANDLE paused = CreateEventA(nullptr, TRUE, FALSE, pausedName.c_str());
+    ASSERT_NE(paused, nullptr) << GetLastError();
+
+    ASSERT_TRUE(SetEnvironmentVariableA(WriterVariable, path.c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableA(PausedVariable, pausedName.c_str()));
+    std::string command = "\"" + std::string(self) + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION writer = {};
+    // Ctrl+Break goes to the writer's own process group, Ctrl+C to the whole console.
+    const DWORD group = event != CTRL_C_EVENT ? CREATE_NEW_PROCESS_GROUP : 0;
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, group, nullptr, nullptr, &startup,
+                               &writer))
+        << GetLastError();
+    SetEnvironmentVariableA(WriterVariable, nullptr);
+    SetEnvironmentVariableA(PausedVariable, nullptr);
+
+    ASSERT_EQ(WaitForSingleObject(paused, 60000), WAIT_OBJECT_0) << "the writer never paused";
+    const std::vector<std::string> during = Listing(directory);
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].rfind(".tessarine-" + std::to_string(writer.dwProcessId) + "-", 0), 0u) << during[0];
+
+    if (event == Terminated) {
+      ASSERT_TRUE(TerminateProcess(writer.hProcess, 1));
+      ASSERT_EQ(WaitForSingleObject(writer.hProcess, 60000), WAIT_OBJECT_0);
+      EXPECT_EQ(Listing(directory), during) << "a killed process leaves its name";
+      // The next write there removes it, as its process is gone.
+      ASSERT_TRUE(WriteWholeFile((directory + "\\next.txt").c_str(), "x", 1, false));
+      EXPECT_EQ(Listing(directory), std::vector<std::string>{"next.txt"});
+      DeleteFileA((directory + "\\next.txt").c_str());
+    } else if (!GenerateConsoleCtrlEvent(event, group != 0 ? writer.dwProcessId : 0)) {
+      // Wine 8 sends no Ctrl+Break (ERROR_INVALID_HANDLE); Windows does.
+      EXPECT_EQ(event, DWORD{CTRL_BREAK_EVENT}) << GetLastError();
+      TerminateProcess(writer.hProcess, 1);
+      WaitForSingleObject(writer.hProcess, 60000);
+      for (const std::string& name : Listing(directory)) DeleteFileA((directory + "\\" + name).c_str());
+    } else {
+      ASSERT_EQ(WaitForSingleObject(writer.hProcess, 60000), WAIT_OBJECT_0) << "the event did not end the writer";
+      EXPECT_TRUE(Listing(directory).empty()) << "left: " << (Listing(directory).empty() ? "" : Listing(directory)[0]);
+    }
+    CloseHandle(writer.hThread);
+    CloseHandle(writer.hProcess);
+    CloseHandle(paused);
+    RemoveDirectoryA(directory.c_str());
+  }
+  SetConsoleCtrlHandler(SwallowConsoleEvent, FALSE);
+  FreeConsole();
 }
 
 }  // namespace

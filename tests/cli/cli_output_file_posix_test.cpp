@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -103,6 +104,57 @@ TEST(WholeFile, AFolderThatDoesNotExistIsAnErrorAndLeavesNothing) {
     EXPECT_FALSE(WriteWholeFile(folder.Path("missing/result").c_str(), "x", 1, true));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_TRUE(test::DirectoryListing(folder.Path("")).empty());
+  }
+}
+
+// A run killed where no handler can clean up (SIGKILL) leaves its temporary name; the
+// next write into that folder removes such names once their process has gone, and
+// nothing else.
+TEST(WholeFile, RemovesTheTemporaryNamesOfProcessesThatNoLongerRun) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string goneName = ".tessarine-" + std::to_string(gone) + "-0";
+  const std::string liveName = ".tessarine-" + std::to_string(getppid()) + "-1";
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named" : "anonymous");
+    std::optional<ScopedNamedOutputFiles> guard;
+    if (named) guard.emplace();
+    test::TemporaryDirectory folder;
+    folder.Write(goneName, "a whole opened text");
+    folder.Write(".tessarine-" + std::to_string(gone) + "-12", "");
+    folder.Write(liveName, "another run's, still going");
+    folder.Write(".tessarine-" + std::to_string(gone) + "-x", "not one of ours");
+    folder.Write(".tessarine-" + std::to_string(gone), "nor this");
+    folder.Write("notes", "kept");
+    ASSERT_EQ(mkdir(folder.Path(".tessarine-" + std::to_string(gone) + "-3").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("notes", folder.Path(".tessarine-" + std::to_string(gone) + "-4").c_str()), 0);
+    ASSERT_TRUE(WriteWholeFile(folder.Path("result").c_str(), "x", 1, true)) << std::strerror(errno);
+    std::vector<std::string> expected = {
+        ".tessarine-" + std::to_string(gone),        ".tessarine-" + std::to_string(gone) + "-3",
+        ".tessarine-" + std::to_string(gone) + "-4", ".tessarine-" + std::to_string(gone) + "-x",
+        liveName,                                    "notes",
+        "result"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::DirectoryListing(folder.Path("")), expected);
+  }
+}
+
+// A target that turned from a file into something else while the run went on is
+// not replaced.
+TEST(WholeFile, ReplacesOnlyAFile) {
+  test::TemporaryDirectory folder;
+  const std::string path = folder.Path("fifo");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  for (const bool named : {false, true}) {
+    std::optional<ScopedNamedOutputFiles> guard;
+    if (named) guard.emplace();
+    EXPECT_FALSE(WriteWholeFile(path.c_str(), "x", 1, true));
+    struct stat status = {};
+    ASSERT_EQ(lstat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(test::DirectoryListing(folder.Path("")), std::vector<std::string>{"fifo"});
   }
 }
 

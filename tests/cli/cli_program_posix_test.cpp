@@ -1,7 +1,10 @@
 // The built tessarine-cli run as a subprocess, as a script or a terminal user runs
 // it. Credentials reach it only through files, descriptors and its terminal.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -485,9 +491,15 @@ TEST_P(Failures, ExitWithTheirCodeAndOneLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
     FailureCase{"empty text", "encrypt", "", Password, PassCode, 2,
-                "Text-to-Encrypt contains 0 Characters. Text-to-Encrypt must be between 1 and 10000 characters."},
+                "standard input is empty: there is no text to seal"},
     FailureCase{"10001 bytes once LF became CR LF", "encrypt", std::string(9999, 'a') + "\n", Password, PassCode, 2,
-                "Text-to-Encrypt contains 10001 Characters. Text-to-Encrypt must be between 1 and 10000 characters."},
+                "standard input holds 10001 bytes with each line break counted as CR LF, as it is sealed; a text "
+                "to seal may have at most 10000"},
+    FailureCase{"10000 bytes of UTF-8 and one more", "encrypt", std::string(5000, 'a') + std::string(2500, 'e') +
+                                                                    "\xc3\xa9" + std::string(2499, 'b'),
+                Password, PassCode, 2,
+                "standard input holds 10001 bytes with each line break counted as CR LF, as it is sealed; a text "
+                "to seal may have at most 10000"},
     FailureCase{"Password of 7", "encrypt", "text", "1234567", PassCode, 2,
                 "Password contains 7 Characters. Password must be between 8 and 22 characters in length."},
     FailureCase{"Password of 23", "encrypt", "text", std::string(23, 'p'), PassCode, 2,
@@ -509,8 +521,8 @@ INSTANTIATE_TEST_SUITE_P(Encrypt, Failures, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(Decrypt, Failures, ::testing::Values(
     FailureCase{"no rule line at all", "decrypt", "just some words\nand more\n", Password, PassCode, 4,
                 "standard input holds no armored text: no dashed rule line of it has a body and its period beside it"},
-    FailureCase{"empty input, measured as the window measures it", "decrypt", "", Password, PassCode, 2,
-                "Encrypted-Text contains 0 Characters. Encrypted-Text must be between 1 and 30000 characters."},
+    FailureCase{"empty input", "decrypt", "", Password, PassCode, 2,
+                "standard input is empty: there is no armored text to open"},
     FailureCase{"too short", "decrypt", RuleLine + "\nAbCdEfGh.\n" + RuleLine + "\n" + NameLine + "\n", Password,
                 PassCode, 4, "The Encrypted-Text is too short."},
     // Its period lost, the block is measured as the armored text of its body.
@@ -774,6 +786,36 @@ TEST_F(Program, ThreeRefusedAnswersEndTheRunWithTheLastRefusal) {
   }
 }
 
+// Ctrl+D at any question ends the run at once, whatever was typed before it on the
+// line; nothing is asked again.
+TEST_F(Program, CtrlDAtAQuestionCancelsTheRun) {
+  const struct {
+    const char* what;
+    const char* command;
+    std::vector<std::pair<std::string, std::string>> answers;
+  } cases[] = {
+      {"at the Password", "encrypt", {{"Password: ", "\x04"}}},
+      {"at the second Password, part typed", "encrypt", {{"Password: ", Password}, {"Password again: ", "Tr0\x04"}}},
+      {"at the PassCode", "encrypt",
+       {{"Password: ", Password}, {"Password again: ", Password}, {"PassCode: ", "k9\x04"}}},
+      {"at decrypt's PassCode", "decrypt", {{"Password: ", Password}, {"PassCode: ", "\x04"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    run.arguments = {c.command};
+    run.input = RuleLine + "\n";
+    run.terminalAnswers = c.answers;
+    const ProgramResult result = Run(run);
+    EXPECT_EQ(result.exitCode, 2) << result.terminal;
+    EXPECT_EQ(result.error, "tessarine-cli: cancelled\n");
+    EXPECT_EQ(result.output, "");
+    const std::string& lastPrompt = c.answers.back().first;
+    EXPECT_EQ(result.terminal.find(lastPrompt, result.terminal.find(lastPrompt) + 1), std::string::npos)
+        << "asked again: " << result.terminal;
+  }
+}
+
 struct stat StatOf(const std::string& path) {
   struct stat status = {};
   EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
@@ -936,6 +978,211 @@ TEST_F(OutputFile, AnExistingFileIsReplacedOnlyWithForceOrAYesAtTheTerminal) {
   EXPECT_EQ(written.terminal.find("replace"), std::string::npos) << written.terminal;
 }
 
+// What -o names decides what is written: a file whole, a link's file with the link
+// kept, a device, a pipe or a socket directly; a folder is refused. No target that
+// was not a regular file ever becomes one.
+struct TargetCase {
+  const char* what;
+  // Makes the target in the folder and returns the name given to -o.
+  std::function<std::string(const std::string& folder)> make;
+  bool force;
+  int exitCode;
+  // Checks what is there afterwards; armored is what the run wrote, or "" on refusal.
+  std::function<void(const std::string& folder, const std::string& armored, const ProgramResult&)> check;
+  bool unprivileged = false;
+  bool outputThroughPipe = false;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.what; }
+
+mode_t TypeOf(const std::string& path) {
+  struct stat status = {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & S_IFMT;
+}
+
+std::string LinkOf(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::read_symlink(path, error).string();
+}
+
+// What the program left for a reader: a FIFO or a socket's buffer holds the few
+// bytes of a run until they are read here.
+std::string DrainNonBlocking(int descriptor) {
+  std::string bytes;
+  char chunk[4096];
+  ssize_t got = 0;
+  while (descriptor >= 0 && (got = read(descriptor, chunk, sizeof chunk)) > 0) bytes.append(chunk, got);
+  return bytes;
+}
+
+// Whether a user other than the owner can reach and run the program.
+bool OthersCanRun(const std::filesystem::path& program) {
+  for (std::filesystem::path place = program; !place.empty() && place != place.root_path();
+       place = place.parent_path()) {
+    struct stat status = {};
+    if (stat(place.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
+class OutputTargets : public OutputFile, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(OutputTargets, EachIsWrittenAsWhatItIs) {
+  const TargetCase& c = GetParam();
+  if (c.unprivileged && geteuid() == 0 && !OthersCanRun(TESSARINE_CLI_PROGRAM)) {
+    GTEST_SKIP() << "the user nobody cannot reach the program in this build folder";
+  }
+  // Where nobody may look too: the folder is open to all, the target's folder inside.
+  ASSERT_EQ(chmod(outputs_.Path("").c_str(), 0755), 0);
+  const std::string folder = outputs_.Path("targets");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string target = c.make(folder);
+  if (target.empty()) GTEST_SKIP() << "this target cannot be made here";
+  struct stat status = {};
+  const mode_t typeBefore = lstat(target.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
+
+  // The reader is there before the run, as in: cat fifo & tessarine-cli ... -o fifo
+  const std::string fifo = folder + "/fifo";
+  const int fifoReader = std::filesystem::is_fifo(fifo) ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+  const int listener = std::filesystem::is_socket(folder + "/socket")
+                           ? std::stoi(test::ReadWholeFile(folder + "/listener"))
+                           : -1;
+
+  ProgramRun run = WithOutput(Command("encrypt", "to whatever is there\n", Sources::Descriptors), target);
+  if (c.force) run.arguments.push_back("--force");
+  run.unprivileged = c.unprivileged;
+  run.outputThroughPipe = c.outputThroughPipe;
+  const ProgramResult result = Run(run);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.error;
+
+  std::string written = DrainNonBlocking(fifoReader);
+  if (listener >= 0) {
+    const int accepted = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
+    written = DrainNonBlocking(accepted);
+    if (accepted >= 0) close(accepted);
+    close(listener);
+  }
+  if (fifoReader >= 0) close(fifoReader);
+  if (typeBefore != 0 && typeBefore != S_IFREG) {
+    EXPECT_EQ(TypeOf(target), typeBefore) << "the target changed its kind";
+  }
+  c.check(folder, written.empty() ? result.output : written, result);
+}
+
+std::string Made(const std::string& path, int made) { return made == 0 ? path : std::string(); }
+
+const std::string Earlier = "the earlier content\n";
+
+INSTANTIATE_TEST_SUITE_P(Table, OutputTargets, ::testing::Values(
+    TargetCase{"a new file", [](const std::string& f) { return f + "/new"; }, false, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(TypeOf(f + "/new"), S_IFREG);
+                 EXPECT_EQ(StatOf(f + "/new").st_mode & 07777, 0600u);
+                 ExpectArmoredText(test::ReadWholeFile(f + "/new"));
+               }},
+    TargetCase{"an existing file, without --force",
+               [](const std::string& f) { std::ofstream(f + "/old") << Earlier; return f + "/old"; }, false, 2,
+               [](const std::string& f, const std::string&, const ProgramResult& r) {
+                 EXPECT_EQ(test::ReadWholeFile(f + "/old"), Earlier);
+                 EXPECT_NE(r.error.find("exists already"), std::string::npos) << r.error;
+               }},
+    TargetCase{"an existing file, with --force",
+               [](const std::string& f) { std::ofstream(f + "/old") << Earlier; return f + "/old"; }, true, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 ExpectArmoredText(test::ReadWholeFile(f + "/old"));
+                 EXPECT_EQ(DirectoryListing(f), std::vector<std::string>{"old"});
+               }},
+    TargetCase{"a link to a file, with --force",
+               [](const std::string& f) {
+                 std::ofstream(f + "/named") << Earlier;
+                 return Made(f + "/link", symlink("named", (f + "/link").c_str()));
+               },
+               true, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(LinkOf(f + "/link"), "named") << "the link is kept";
+                 ExpectArmoredText(test::ReadWholeFile(f + "/named"));
+                 EXPECT_EQ(StatOf(f + "/named").st_mode & 07777, 0600u);
+                 EXPECT_EQ(DirectoryListing(f), (std::vector<std::string>{"link", "named"}));
+               }},
+    TargetCase{"a link to a file, without --force",
+               [](const std::string& f) {
+                 std::ofstream(f + "/named") << Earlier;
+                 return Made(f + "/link", symlink("named", (f + "/link").c_str()));
+               },
+               false, 2,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(LinkOf(f + "/link"), "named");
+                 EXPECT_EQ(test::ReadWholeFile(f + "/named"), Earlier);
+               }},
+    TargetCase{"a dangling link",
+               [](const std::string& f) { return Made(f + "/link", symlink("named", (f + "/link").c_str())); },
+               false, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(LinkOf(f + "/link"), "named") << "the link is kept";
+                 ExpectArmoredText(test::ReadWholeFile(f + "/named"));
+                 EXPECT_EQ(StatOf(f + "/named").st_mode & 07777, 0600u);
+               }},
+    TargetCase{"a device node, with --force",
+               [](const std::string& f) {
+                 return Made(f + "/null", mknod((f + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)));
+               },
+               true, 0,
+               [](const std::string& f, const std::string&, const ProgramResult&) {
+                 EXPECT_EQ(StatOf(f + "/null").st_rdev, makedev(1, 3));
+                 EXPECT_EQ(DirectoryListing(f), std::vector<std::string>{"null"});
+               }},
+    TargetCase{"a FIFO with a reader, with --force",
+               [](const std::string& f) { return Made(f + "/fifo", mkfifo((f + "/fifo").c_str(), 0600)); }, true, 0,
+               [](const std::string& f, const std::string& written, const ProgramResult&) {
+                 ExpectArmoredText(written);
+                 EXPECT_EQ(DirectoryListing(f), std::vector<std::string>{"fifo"});
+               }},
+    TargetCase{"a listening local socket",
+               [](const std::string& f) {
+                 const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                 sockaddr_un address{};
+                 address.sun_family = AF_UNIX;
+                 const std::string path = f + "/socket";
+                 if (path.size() >= sizeof address.sun_path) return std::string();
+                 std::strcpy(address.sun_path, path.c_str());
+                 if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                     listen(listener, 1) != 0) {
+                   return std::string();
+                 }
+                 // Kept beside it for the test to accept on.
+                 std::ofstream(f + "/listener") << listener;
+                 return path;
+               },
+               false, 0,
+               [](const std::string& f, const std::string& written, const ProgramResult&) {
+                 ExpectArmoredText(written);
+                 EXPECT_EQ(TypeOf(f + "/socket"), S_IFSOCK);
+               }},
+    TargetCase{"/dev/stdout into a pipe, with --force", [](const std::string&) { return std::string("/dev/stdout"); },
+               true, 0,
+               [](const std::string& f, const std::string& written, const ProgramResult&) {
+                 ExpectArmoredText(written);
+                 EXPECT_TRUE(DirectoryListing(f).empty());
+               },
+               false, true},
+    TargetCase{"a folder, with --force", [](const std::string& f) { return Made(f + "/sub", mkdir((f + "/sub").c_str(), 0755)); },
+               true, 2,
+               [](const std::string& f, const std::string&, const ProgramResult& r) {
+                 EXPECT_EQ(r.error, "tessarine-cli: '" + f + "/sub' is a folder: give -o the name of a file, or - for "
+                                    "standard output\n");
+                 EXPECT_TRUE(DirectoryListing(f + "/sub").empty());
+               }},
+    TargetCase{"a folder that its user may not write to",
+               [](const std::string& f) { return Made(f + "/locked/new", mkdir((f + "/locked").c_str(), 0555)); },
+               false, 2,
+               [](const std::string& f, const std::string&, const ProgramResult& r) {
+                 EXPECT_EQ(r.error, "tessarine-cli: cannot write the result to '" + f +
+                                        "/locked/new': Permission denied\n");
+                 EXPECT_TRUE(DirectoryListing(f + "/locked").empty());
+               },
+               true}));
+
 TEST_F(OutputFile, TakesAnyNameThatFitsTheFolder) {
   const std::string name(250, 'n');
   const std::string path = outputs_.Path(name);
@@ -963,6 +1210,14 @@ TEST_F(Program, AtATerminalTheOpenedTextIsShownNotObeyedAndEndsItsLine) {
   EXPECT_EQ(shown.exitCode, 0) << shown.error;
   // The terminal turns the final LF into CR LF on its way to the screen.
   EXPECT_EQ(shown.terminal, "Title^[]0;owned^G then ^[[2JM-^[31m caf\xc3\xa9\tdone^?\r\n");
+
+  // Named with -o, the terminal is shown the text all the same.
+  ProgramRun named = Command("decrypt", armored);
+  named.outputOnTerminal = true;
+  named.arguments.insert(named.arguments.end(), {"-o", "/dev/stdout"});
+  const ProgramResult shownThroughItsName = Run(named);
+  EXPECT_EQ(shownThroughItsName.exitCode, 0) << shownThroughItsName.error;
+  EXPECT_EQ(shownThroughItsName.terminal, shown.terminal);
 
   ProgramRun lines = Command("decrypt", Encrypt("one\ntwo\n"));
   lines.outputOnTerminal = true;

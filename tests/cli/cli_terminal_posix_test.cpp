@@ -149,6 +149,57 @@ TEST_F(PseudoTerminal, ReadsALineWithEchoOffAndRestoresTheTerminal) {
   EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
+struct EditingCase {
+  const char* what;
+  std::string typed;
+  std::string answer;
+};
+
+// The line is edited by the question itself, with the keys that the terminal's own
+// line editing has, and the terminal's erase key as it is set (here '#').
+TEST_F(PseudoTerminal, EditsTheLineWithTheTerminalsKeys) {
+  termios modes;
+  ASSERT_EQ(tcgetattr(slave_, &modes), 0);
+  modes.c_cc[VERASE] = '#';
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &modes), 0);
+  const EditingCase cases[] = {
+      {"Backspace as DEL", "abcd\x7f\n", "abc"},
+      {"Backspace as BS", "abcd\x08x\n", "abcx"},
+      {"the terminal's own erase key", "abc#d\n", "abd"},
+      {"erase takes a whole UTF-8 character", "ab\xc3\xa9\x7f\xe2\x82\xac\x7f\x7f\n", "a"},
+      {"erase on an empty line", "\x7f\x7fok\n", "ok"},
+      {"Ctrl+U drops the line", "wrong one\x15right\n", "right"},
+      {"Ctrl+W drops the last word and its spaces", "one two  \x17three\n", "one three"},
+      {"Ctrl+W on one word", "word\x17\x17x\n", "x"},
+      {"CR LF", "line\r\n", "line"},
+      {"other controls are kept", "a\tb\x1b\n", "a\tb\x1b"},
+  };
+  for (const EditingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalAnswer result = TerminalAnswer::Failed;
+    SecretText answer;
+    Ask(c.typed, CredentialLineMaximum, result, answer);
+    EXPECT_EQ(result, TerminalAnswer::Answered);
+    EXPECT_EQ(Str(answer), c.answer);
+  }
+}
+
+TEST_F(PseudoTerminal, CtrlDCancelsAndRestoresTheTerminal) {
+  termios before;
+  ASSERT_EQ(tcgetattr(slave_, &before), 0);
+  for (const char* typed : {"\x04", "part\x04"}) {
+    TerminalAnswer result = TerminalAnswer::Answered;
+    SecretText answer;
+    Ask(typed, CredentialLineMaximum, result, answer);
+    EXPECT_EQ(result, TerminalAnswer::Cancelled) << typed;
+    EXPECT_EQ(answer.Size(), 0u);
+    termios after;
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+  }
+}
+
 TEST_F(PseudoTerminal, ALineOverTheMaximumIsRefusedAndNotKept) {
   TerminalAnswer result = TerminalAnswer::Answered;
   SecretText answer;
@@ -219,6 +270,62 @@ TEST_F(PseudoTerminal, ARealTimeSignalRestoresTheTerminalAndDropsWhatWasTyped) {
   GTEST_SKIP() << "qemu-user keeps real-time signals for itself: a program under it is never sent them";
 #endif
   EndsTheQuestionWithEachSignal({SIGRTMIN, SIGRTMAX});
+}
+
+// The bytes a process has read so far, from its I/O accounting.
+long BytesRead(pid_t process) {
+  const std::string io = [&] {
+    std::string text;
+    const int descriptor = open(("/proc/" + std::to_string(process) + "/io").c_str(), O_RDONLY);
+    char chunk[512];
+    ssize_t got = 0;
+    while (descriptor >= 0 && (got = read(descriptor, chunk, sizeof chunk)) > 0) text.append(chunk, got);
+    if (descriptor >= 0) close(descriptor);
+    return text;
+  }();
+  const std::size_t at = io.find("rchar: ");
+  return at == std::string::npos ? -1 : std::stol(io.substr(at + 7));
+}
+
+// A signal that no handler can see (SIGKILL, or a fault signal sent by kill) ends the
+// question where it stands: what was typed has been read into the process, and the
+// next reader of the terminal, a shell, finds none of it.
+TEST_F(PseudoTerminal, AKilledQuestionLeavesNothingTypedInTheTerminal) {
+  if (BytesRead(getpid()) < 0) GTEST_SKIP() << "no I/O accounting in /proc";
+  termios before;
+  ASSERT_EQ(tcgetattr(slave_, &before), 0);
+  for (const int signalNumber : {SIGKILL, SIGSYS}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      SecretText answer;
+      AskOnTerminalDescriptor(slave_, "Secret: ", answer, CredentialLineMaximum);
+      _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    std::string shown;
+    ASSERT_TRUE(ShowsWithin(master_, "Secret: ", shown)) << shown;
+    const long readBefore = BytesRead(child);
+    ASSERT_EQ(write(master_, "Zq7", 3), 3);
+    // Until the question has taken the three bytes; a question that leaves them in
+    // the terminal's line queue never does, and fails below.
+    for (int wait = 0; wait < 200 && BytesRead(child) < readBefore + 3; ++wait) usleep(50000);
+    kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "status " << status;
+    // Read as a shell's line editor reads: byte by byte, at once.
+    termios shell = before;
+    shell.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    shell.c_cc[VMIN] = 0;
+    shell.c_cc[VTIME] = 0;
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &shell), 0);
+    char left[16] = {};
+    EXPECT_EQ(read(slave_, left, sizeof left), 0) << "left for the shell: " << left;
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &before), 0);
+  }
 }
 
 TEST(Terminal, ADescriptorThatIsNoTerminalFails) {

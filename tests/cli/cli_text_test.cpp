@@ -73,7 +73,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForTerminal, ::testing::Values(
     ConversionCase{"the C1 controls, CSI among them", "\xc2\x80\xc2\x9b" "31m\xc2\x9f", "M-^@M-^[31mM-^_"},
     ConversionCase{"UTF-8 from U+00A0 on stays", "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x91",
                    "\xc2\xa0\xc3\xa9\xe2\x82\xac\xf0\x9f\x94\x91"},
-    ConversionCase{"bytes that begin no character", "\x9b[\xff\xc3", "M-^[[M-^?M-C"}));
+    ConversionCase{"bytes that begin no character", "\x9b[\xff\xc3", "M-^[[M-^?M-C"},
+    ConversionCase{"a right-to-left override that would reverse a file name",
+                   "invoice\xe2\x80\xae" "exe.pdf", "invoice<U+202E>exe.pdf"},
+    ConversionCase{"the isolates, RLM and the Arabic letter mark",
+                   "\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c",
+                   "<U+2066><U+2067><U+2068><U+2069><U+200F><U+061C>"},
+    ConversionCase{"zero-width space, joiner and no-break space, soft hyphen",
+                   "a\xe2\x80\x8b" "b\xe2\x80\x8d" "c\xef\xbb\xbf" "d\xc2\xad" "e",
+                   "a<U+200B>b<U+200D>c<U+FEFF>d<U+00AD>e"},
+    ConversionCase{"line and paragraph separators", "one\xe2\x80\xa8two\xe2\x80\xa9", "one<U+2028>two<U+2029>"},
+    ConversionCase{"tag characters", "\xf3\xa0\x80\x81\xf3\xa0\x81\x81\xf3\xa0\x81\xbf",
+                   "<U+E0001><U+E0041><U+E007F>"},
+    ConversionCase{"their neighbours stay as they are", "\xe2\x80\xaa\xe2\x81\xaf\xe2\x81\xb0\xef\xbc\xa1",
+                   "<U+202A><U+206F>\xe2\x81\xb0\xef\xbc\xa1"}));
 
 TEST(FromCrLf, WithCrLfAsTheLineBreakChangesNothing) {
   const std::string text = "one\r\ntwo\nthree\r\r\n";

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,12 @@ ProgramResult RunProgram(const ProgramRun& run) {
     heldSlave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
   }
 
+  int outputPipe[2] = {-1, -1};
+  if (run.outputThroughPipe && pipe(outputPipe) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return result;
+  }
+
   std::vector<std::string> arguments{TESSARINE_CLI_PROGRAM};
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
@@ -171,8 +178,9 @@ ProgramResult RunProgram(const ProgramRun& run) {
     }
     const bool onTerminal = slave >= 0 && run.textOnTerminal;
     const int input = onTerminal ? slave : open(inputPath.c_str(), O_RDONLY);
-    const int output =
-        slave >= 0 && run.outputOnTerminal ? slave : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int output = run.outputThroughPipe                ? outputPipe[1]
+                       : slave >= 0 && run.outputOnTerminal ? slave
+                                                            : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int error = onTerminal ? slave : open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (input < 0 || output < 0 || error < 0) ChildFails("open the standard streams");
     if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(error, 2) < 0) ChildFails("dup2");
@@ -196,11 +204,19 @@ ProgramResult RunProgram(const ProgramRun& run) {
       if (!wanted) close(place);
     }
     signal(SIGPIPE, SIG_DFL);
+    constexpr uid_t Nobody = 65534;
+    if (run.unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)) {
+      ChildFails("become nobody");
+    }
     execv(argv[0], argv.data());
     ChildFails("execv");
   }
   for (const auto& [number, readEnd] : pipes) {
     close(readEnd);
+  }
+  if (run.outputThroughPipe) {
+    close(outputPipe[1]);
   }
   if (child < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
@@ -217,6 +233,14 @@ ProgramResult RunProgram(const ProgramRun& run) {
   }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.output = ReadWholeFile(outputPath);
+  if (run.outputThroughPipe) {
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(outputPipe[0], chunk, sizeof chunk)) > 0) {
+      result.output.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(outputPipe[0]);
+  }
   result.error = ReadWholeFile(errorPath);
   return result;
 }

@@ -22,6 +22,11 @@ struct ProgramRun {
   bool textOnTerminal = false;
   // Standard output is the pseudo-terminal (its bytes land in the transcript).
   bool outputOnTerminal = false;
+  // Standard output is a pipe, read here once the program has ended (a few KB at most).
+  bool outputThroughPipe = false;
+  // Run as the unprivileged user nobody when the tests run as root, so that file
+  // permissions hold for it; the standard streams are opened before.
+  bool unprivileged = false;
 };
 
 struct ProgramResult {

@@ -1,6 +1,7 @@
 // The program run as a user runs it, where no window can be made: it ends with -1
-// (255 in the shell) and says why in one line.
+// (255 in the shell) and says why in one line, also where Qt itself would abort.
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class ProgramExitTest : public QObject {
@@ -10,17 +11,34 @@ class ProgramExitTest : public QObject {
   void noDisplayEndsWithMinusOne_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
-    QTest::newRow("nothing set") << QString() << QString();
-    QTest::newRow("xcb without DISPLAY") << QStringLiteral("xcb") << QString();
-    QTest::newRow("xcb with a display no server serves") << QStringLiteral("xcb") << QStringLiteral(":93");
+    QTest::addColumn<QString>("wayland");
+    QTest::newRow("nothing set") << QString() << QString() << QString();
+    QTest::newRow("xcb without DISPLAY") << QStringLiteral("xcb") << QString() << QString();
+    QTest::newRow("xcb with a display no server serves") << QStringLiteral("xcb") << QStringLiteral(":93") << QString();
+    QTest::newRow("wayland without WAYLAND_DISPLAY") << QStringLiteral("wayland") << QString() << QString();
+    QTest::newRow("wayland with no compositor") << QStringLiteral("wayland") << QString()
+                                                << QStringLiteral("tessarine-none");
+    QTest::newRow("a Wayland desktop gone, nor an X server") << QString() << QStringLiteral(":93")
+                                                             << QStringLiteral("tessarine-none");
+    QTest::newRow("wayland, then xcb, neither there") << QStringLiteral("wayland;xcb") << QStringLiteral(":93")
+                                                      << QStringLiteral("tessarine-none");
+    QTest::newRow("a platform that Qt does not have") << QStringLiteral("tessarine-none") << QString() << QString();
   }
 
   void noDisplayEndsWithMinusOne() {
     QFETCH(QString, platform);
     QFETCH(QString, display);
+    QFETCH(QString, wayland);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"}) {
       environment.remove(QString::fromLatin1(name));
+    }
+    // A runtime folder of its own, where no compositor listens.
+    const QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    if (!wayland.isEmpty()) {
+      environment.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
     }
     if (!platform.isEmpty()) {
       environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);

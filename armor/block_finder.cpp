@@ -269,6 +269,9 @@ bool WalkFromRuleLine(const Reader& reader, std::uint32_t ruleStart, std::uint32
     } else if (ch.kind == Kind::Period) {
       std::uint32_t closingEnd = 0;
       if (reader.RuleLineFollows(at + 1, ArmorShortRuleLineDashes, &closingEnd)) {
+        if (letters == 0) {
+          return false;  // a frame around dashes and periods alone
+        }
         *place = {ruleStart, at, closingEnd, {ruleEnd}, 1, letters, 0, ArmorBlockShape::Interrupted};
         return true;
       }

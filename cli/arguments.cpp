@@ -92,6 +92,9 @@ class Parser {
     if (error_.empty() && !haveCommand) {
       error_ = "no command given: use 'tessarine-cli encrypt' or 'tessarine-cli decrypt'";
     }
+    if (error_.empty() && haveInput && parsed_.options.action == CliAction::Suggest) {
+      error_ = "suggest takes no FILE: it reads nothing and prints a new Password and PassCode";
+    }
     if (error_.empty() && parsed_.options.raw && parsed_.options.action != CliAction::Decrypt) {
       error_ = "'--raw' belongs to decrypt only: it writes the opened bytes as they were sealed";
     }
@@ -118,8 +121,10 @@ class Parser {
       parsed_.options.action = CliAction::Encrypt;
     } else if (argument == "decrypt") {
       parsed_.options.action = CliAction::Decrypt;
+    } else if (argument == "suggest") {
+      parsed_.options.action = CliAction::Suggest;
     } else {
-      error_ = "unknown command '" + std::string(argument) + "': the commands are encrypt and decrypt";
+      error_ = "unknown command '" + std::string(argument) + "': the commands are encrypt, decrypt and suggest";
     }
   }
 
@@ -137,8 +142,12 @@ class Parser {
       parsed_.options.force = true;
       return index;
     }
+    if (argument == "--quiet" || argument == "-q") {
+      parsed_.options.quiet = true;
+      return index;
+    }
     const std::string_view name = argument.substr(0, argument.find('='));
-    if (name == "--crlf" || name == "--raw" || name == "--force") {
+    if (name == "--crlf" || name == "--raw" || name == "--force" || name == "--quiet") {
       error_ = "'" + std::string(name) + "' takes no value";
       return index;
     }

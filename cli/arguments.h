@@ -6,7 +6,7 @@
 
 namespace tessarine::cli {
 
-enum class CliAction { Encrypt, Decrypt, ShowHelp, ShowVersion };
+enum class CliAction { Encrypt, Decrypt, Suggest, ShowHelp, ShowVersion };
 
 enum class CredentialFrom { Terminal, File, Descriptor };
 
@@ -25,6 +25,7 @@ struct CliOptions {
   bool raw = false;  // decrypt: the opened bytes exactly as sealed
   std::string outputPath;  // -o FILE; empty (or "-"): standard output
   bool force = false;      // -o FILE may replace an existing FILE without asking
+  bool quiet = false;      // no notes on standard error: the Password's strength, suggest's reminder
 };
 
 struct ParsedArguments {

@@ -716,7 +716,8 @@ const std::string PassCodeOfFive = "PassCode contains 5 Characters. PassCode mus
 // the PassCode's length is held to its rule the same way.
 TEST_F(Program, AtTheTerminalAWrongLengthOrADifferentSecondTypingIsAskedAgain) {
   ProgramRun sealing;
-  sealing.arguments = {"encrypt"};
+  // Quiet: the Password's strength is not what this is about.
+  sealing.arguments = {"encrypt", "--quiet"};
   sealing.input = "text\n";
   sealing.terminalAnswers = {{"Password: ", "short"},   {"Password: ", Password},
                              {"Password again: ", "Tr0ub4dor&3y"}, {"Password: ", Password},

@@ -350,7 +350,7 @@ test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
 });
 
-test('the module exports the two commands and the sample check, and imports only the dialog, the generator and NFC', () => {
+test('the module exports the two commands, the sample check, the strength and the suggestion, and imports only the dialog, the generator and NFC', () => {
   const module = new WebAssembly.Module(pageWasm());
   const exported = WebAssembly.Module.exports(module)
     .map(({ name, kind }) => `${kind} ${name}`)
@@ -360,6 +360,9 @@ test('the module exports the two commands and the sample check, and imports only
     'function _initialize',
     'function decrypt',
     'function encrypt',
+    'function password_strength',
+    'function strength_line',
+    'function suggest',
     'function uses_sample_credentials',
     'memory memory',
   ]);
@@ -375,4 +378,61 @@ test('the module exports the two commands and the sample check, and imports only
     'function tessarine.get_random_values',
     'function tessarine.normalize_nfc',
   ]);
+});
+
+// The same estimator as the native core's (zxcvbn-c of the same Debian release): the
+// shared table of Passwords gets the same classes in the page's module.
+describe('Password strength', () => {
+  const classNames = ['Weak', 'Fair', 'Strong'];
+  const table = readFileSync(join(root, 'tests/vectors/strength/password_classes.tsv'), 'utf8')
+    .split('\n')
+    .filter((line) => line !== '' && !line.startsWith('#'))
+    .map((line) => line.split('\t'));
+
+  test('the shared table gets its classes, and the line says the time to guess', async () => {
+    assert.ok(table.length >= 50);
+    const boxes = new MemoryBoxes();
+    const tessarine = await loadCore(boxes);
+    for (const [expected, typed] of table) {
+      boxes.setText(ids.ID_PASSWORD, typed);
+      const { strengthClass, line } = tessarine.passwordStrength();
+      assert.equal(classNames[strengthClass], expected, typed);
+      assert.match(line, new RegExp(`^${expected} Password: .+ to guess on one graphics card(, far less on many)?\\.$`));
+      assert.ok(!line.includes(typed), line);
+    }
+    boxes.setText(ids.ID_PASSWORD, 'password123');
+    assert.deepEqual(tessarine.passwordStrength(), {
+      strengthClass: 0,
+      line: 'Weak Password: less than a second to guess on one graphics card.',
+    });
+    boxes.setText(ids.ID_PASSWORD, '');
+    assert.deepEqual(tessarine.passwordStrength(), { strengthClass: -1, line: '' });
+  });
+
+  test('suggest fills both boxes with a new pair each time, and a failing generator leaves them', async () => {
+    const boxes = new MemoryBoxes();
+    const tessarine = await loadCore(boxes);
+    const seen = new Set();
+    for (let i = 0; i < 10; i += 1) {
+      assert.equal(tessarine.suggest(), true);
+      const password = boxes.getText(ids.ID_PASSWORD);
+      const passCode = boxes.getText(ids.ID_PASSCODE);
+      assert.match(password, /^([2-9a-km-np-z]{4}-){4}[2-9a-km-np-z]{2}$/);
+      assert.match(passCode, /^[2-9a-km-np-z]{4}$/);
+      assert.equal(tessarine.passwordStrength().strengthClass, 2);
+      seen.add(`${password} ${passCode}`);
+    }
+    assert.equal(seen.size, 10);
+
+    const failingBoxes = new MemoryBoxes();
+    const failing = await loadCore(failingBoxes, () => ({
+      getRandomValues(bytes) {
+        if (bytes.length > 0) throw new Error('gone');
+        return bytes;
+      },
+    }));
+    const before = [failingBoxes.getText(ids.ID_PASSWORD), failingBoxes.getText(ids.ID_PASSCODE)];
+    assert.equal(failing.suggest(), false);
+    assert.deepEqual([failingBoxes.getText(ids.ID_PASSWORD), failingBoxes.getText(ids.ID_PASSCODE)], before);
+  });
 });

@@ -13,6 +13,7 @@
 #include "platform/qt/clipboard_guard.h"
 #include "platform/qt/command_keys.h"
 #include "platform/qt/credential_box.h"
+#include "platform/qt/credential_tools.h"
 #include "platform/qt/sample_warning.h"
 #include "platform/qt/window_layout.h"
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(QEventLoop& loop) : QWidget(nullptr), closer_(loop) {
   NameControlsForAssistiveTechnology(dialog_);
   sampleWarning_ = MakeSampleWarning(this);
   LayOutMainWindow(this, dialog_, sampleWarning_);
+  new CredentialTools(this, dialog_, sampleWarning_);
   for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
     connect(static_cast<QLineEdit*>(dialog_.Control(box)), &QLineEdit::textChanged, this,
             [this] { UpdateSampleWarning(); });

@@ -35,6 +35,10 @@ constexpr ExpectedControl Expected[] = {
     {"sampleCredentialsWarning", QAccessible::Notification, Warning},
     {"plainTextLabel", QAccessible::StaticText, "Text-to-Encrypt"},
     {"encryptedTextLabel", QAccessible::StaticText, "Encrypted-Text"},
+    {"passwordStrength", QAccessible::StaticText, "Password strength"},
+    {"suggestButton", QAccessible::PushButton, "Suggest a Password and PassCode"},
+    {"showPassword", QAccessible::CheckBox, "Show Password"},
+    {"showPassCode", QAccessible::CheckBox, "Show PassCode"},
 };
 
 }  // namespace

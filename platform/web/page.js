@@ -332,6 +332,7 @@
         controls.get(controlId).addEventListener('input', () => showSampleWarning(core));
       }
       showSampleWarning(core);
+      TessarineCredentialTools.install(core, controls, ids, layOut);
       buttons.forEach((button) => (button.disabled = false));
       document.documentElement.dataset.state = 'ready';
     },

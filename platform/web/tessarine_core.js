@@ -103,8 +103,22 @@
         while (heap[end] !== 0) end += 1;
         return { strengthClass, line: utf8Decoder.decode(heap.subarray(start, end)) };
       },
-      // A suggested Password and PassCode into their boxes; false when the random source failed.
-      suggest: () => instance.exports.suggest() === 1,
+      // A new suggested pair, { password, passCode }, or null when the random source
+      // failed; the module's copy is zeroed once it is read.
+      suggest: () => {
+        const drawn = instance.exports.suggest() === 1;
+        const take = (pointer) => {
+          const heap = new Uint8Array(memory.buffer);
+          const start = pointer >>> 0;
+          let end = start;
+          while (heap[end] !== 0) end += 1;
+          const text = utf8Decoder.decode(heap.subarray(start, end));
+          heap.fill(0, start, end);
+          return text;
+        };
+        const pair = { password: take(instance.exports.suggested_password()), passCode: take(instance.exports.suggested_passcode()) };
+        return drawn ? pair : null;
+      },
       // Whether the Password and PassCode boxes hold the sample credentials.
       usesSampleCredentials: () => instance.exports.uses_sample_credentials() === 1,
       // The module's memory, for checks that nothing of a text stays behind in it.

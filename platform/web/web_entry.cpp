@@ -93,19 +93,10 @@ std::int32_t EstimatePasswordBox(DialogInterface& dialog) {
   return static_cast<std::int32_t>(strength.strengthClass);
 }
 
-// A suggested pair into the Password and PassCode boxes; false, with the boxes as
-// they were, when the random source fails.
-bool SuggestIntoBoxes(DialogInterface& dialog) {
-  SuggestedCredentials suggestion{};
-  char failure[RandomFailureTextCapacity + 2];
-  const bool drawn = SuggestCredentials(suggestion, failure);
-  if (drawn) {
-    dialog.ReplaceText(ID_PASSWORD, suggestion.password);
-    dialog.ReplaceText(ID_PASSCODE, suggestion.passCode);
-  }
-  SecureZero(&suggestion, sizeof suggestion);
-  return drawn;
-}
+// The suggested pair, for the script to take into the boxes itself (the dialog's
+// replacement would read a box's new text out as a command's result); the script
+// zeroes it as soon as it has read it.
+SuggestedCredentials pageSuggestion;
 
 // Start-up of the module, run once by its initialisation export before any command:
 // the page is the dialog, so starting the core is all that remains to do.
@@ -136,10 +127,19 @@ TESSARINE_EXPORT("password_strength") std::int32_t TessarinePasswordStrength() {
 
 TESSARINE_EXPORT("strength_line") const char* TessarineStrengthLine() { return tessarine::strengthLine; }
 
-// 1 when a suggested pair has replaced the Password and PassCode boxes, else 0.
+// 1 when a new pair is at suggested_password and suggested_passcode, else 0 (the
+// random source failed, and both are empty).
 TESSARINE_EXPORT("suggest") std::int32_t TessarineSuggest() {
-  tessarine::PageDialog dialog;
-  return tessarine::SuggestIntoBoxes(dialog) ? 1 : 0;
+  char failure[tessarine::RandomFailureTextCapacity + 2];
+  return tessarine::SuggestCredentials(tessarine::pageSuggestion, failure) ? 1 : 0;
+}
+
+TESSARINE_EXPORT("suggested_password") char* TessarineSuggestedPassword() {
+  return tessarine::pageSuggestion.password;
+}
+
+TESSARINE_EXPORT("suggested_passcode") char* TessarineSuggestedPassCode() {
+  return tessarine::pageSuggestion.passCode;
 }
 
 // 1 while the Password and PassCode boxes hold the sample credentials, else 0.

@@ -363,6 +363,8 @@ test('the module exports the two commands, the sample check, the strength and th
     'function password_strength',
     'function strength_line',
     'function suggest',
+    'function suggested_passcode',
+    'function suggested_password',
     'function uses_sample_credentials',
     'memory memory',
   ]);
@@ -409,30 +411,28 @@ describe('Password strength', () => {
     assert.deepEqual(tessarine.passwordStrength(), { strengthClass: -1, line: '' });
   });
 
-  test('suggest fills both boxes with a new pair each time, and a failing generator leaves them', async () => {
+  test('suggest draws a new pair each time, leaves no copy in the module, and gives none from a failing generator', async () => {
     const boxes = new MemoryBoxes();
     const tessarine = await loadCore(boxes);
     const seen = new Set();
     for (let i = 0; i < 10; i += 1) {
-      assert.equal(tessarine.suggest(), true);
-      const password = boxes.getText(ids.ID_PASSWORD);
-      const passCode = boxes.getText(ids.ID_PASSCODE);
-      assert.match(password, /^([2-9a-km-np-z]{4}-){4}[2-9a-km-np-z]{2}$/);
-      assert.match(passCode, /^[2-9a-km-np-z]{4}$/);
+      const pair = tessarine.suggest();
+      assert.match(pair.password, /^([2-9a-km-np-z]{4}-){4}[2-9a-km-np-z]{2}$/);
+      assert.match(pair.passCode, /^[2-9a-km-np-z]{4}$/);
+      const memory = Buffer.from(tessarine.memory.buffer);
+      assert.equal(memory.indexOf(pair.password), -1);
+      boxes.setText(ids.ID_PASSWORD, pair.password);
       assert.equal(tessarine.passwordStrength().strengthClass, 2);
-      seen.add(`${password} ${passCode}`);
+      seen.add(`${pair.password} ${pair.passCode}`);
     }
     assert.equal(seen.size, 10);
 
-    const failingBoxes = new MemoryBoxes();
-    const failing = await loadCore(failingBoxes, () => ({
+    const failing = await loadCore(new MemoryBoxes(), () => ({
       getRandomValues(bytes) {
         if (bytes.length > 0) throw new Error('gone');
         return bytes;
       },
     }));
-    const before = [failingBoxes.getText(ids.ID_PASSWORD), failingBoxes.getText(ids.ID_PASSCODE)];
-    assert.equal(failing.suggest(), false);
-    assert.deepEqual([failingBoxes.getText(ids.ID_PASSWORD), failingBoxes.getText(ids.ID_PASSCODE)], before);
+    assert.equal(failing.suggest(), null);
   });
 });

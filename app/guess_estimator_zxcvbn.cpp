@@ -5,9 +5,18 @@
 #include <zxcvbn.h>
 
 #include "app/guess_estimator.h"
+#include "resources/control_ids.h"
 #include "runtime/secure_fill.h"
 
 namespace tessarine {
+
+namespace {
+
+// Every copy of Tessarine starts with the sample Password: a guesser tries it, and
+// what is made of it, first.
+const char* KnownToEveryGuesser[] = {TESSARINE_SAMPLE_PASSWORD, nullptr};
+
+}  // namespace
 
 bool GuessEstimatorAvailable() { return true; }
 
@@ -20,7 +29,7 @@ double EstimateGuessesLog2(const char* utf8, std::size_t length) {
     terminated[i] = utf8[i];
   }
   terminated[length] = '\0';
-  const double bits = ZxcvbnMatch(terminated, nullptr, nullptr);
+  const double bits = ZxcvbnMatch(terminated, KnownToEveryGuesser, nullptr);
   SecureZero(terminated, sizeof terminated);
   return bits < 0.0 ? 0.0 : bits;
 }

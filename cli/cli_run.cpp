@@ -200,15 +200,17 @@ class CliRun {
   void WarnOfSampleCredentials() {
     const SecretText& password = *dialog_.Box(ID_PASSWORD);
     const SecretText& passCode = *dialog_.Box(ID_PASSCODE);
-    if (UsesSampleCredentials(password.Data(), password.Size(), passCode.Data(), passCode.Size())) {
+    sampleCredentials_ = UsesSampleCredentials(password.Data(), password.Size(), passCode.Data(), passCode.Size());
+    if (sampleCredentials_) {
       Error(SampleCredentialsWarning);
     }
   }
 
   // One line for a Password that a guesser would find within the Strong class's
-  // time; nothing for a strong one, nothing with --quiet.
+  // time; nothing for a strong one, nothing with --quiet or the sample credentials.
   void WarnOfWeakPassword() {
-    if (options_.quiet) {
+    // The sample credentials' own warning says more than any time to guess.
+    if (options_.quiet || sampleCredentials_) {
       return;
     }
     const SecretText& password = *dialog_.Box(ID_PASSWORD);
@@ -396,6 +398,7 @@ class CliRun {
   CliDialog dialog_;
   SecretText input_;
   bool blockFound_ = false;
+  bool sampleCredentials_ = false;
   int inputDescriptor_ = -1;
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
   bool replaceOutput_ = false;  // -o FILE may replace an existing FILE

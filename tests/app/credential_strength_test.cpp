@@ -68,6 +68,18 @@ TEST(PasswordStrength, TheSharedTableGetsItsClasses) {
   }
 }
 
+// Every copy starts with the sample Password: it is the first thing a guesser tries.
+TEST(PasswordStrength, TheSamplePasswordAndItsVariantsAreWeak) {
+  if (!GuessEstimatorAvailable()) {
+    GTEST_SKIP() << "this platform has no estimator";
+  }
+  for (const std::string& password :
+       {std::string(TESSARINE_SAMPLE_PASSWORD), std::string(TESSARINE_SAMPLE_PASSWORD) + "1"}) {
+    const PasswordStrength strength = EstimatePasswordStrength(password.data(), password.size());
+    EXPECT_EQ(strength.strengthClass, PasswordStrengthClass::Weak) << password << " (" << strength.guessesLog2 << ")";
+  }
+}
+
 TEST(PasswordStrength, WithoutAnEstimatorNothingIsClaimed) {
   if (GuessEstimatorAvailable()) {
     GTEST_SKIP() << "this platform has an estimator";

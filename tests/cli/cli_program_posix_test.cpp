@@ -997,7 +997,11 @@ TEST_F(Program, SealingWithTheSampleCredentialsWarnsOnStandardErrorAndChangesNot
   const ProgramResult ownPassCode = Run(Command("encrypt", "for us\n", Sources::Files, Input::StandardInput,
                                                 TESSARINE_SAMPLE_PASSWORD, PassCode));
   EXPECT_EQ(ownPassCode.exitCode, 0);
-  EXPECT_EQ(ownPassCode.error, "") << "one credential of its own is no sample pair";
+  // One credential of its own is no sample pair; the sample Password, known to
+  // everyone, is still the weakest of Passwords.
+  EXPECT_EQ(ownPassCode.error.find(SampleCredentialsWarning), std::string::npos) << ownPassCode.error;
+  EXPECT_EQ(ownPassCode.error,
+            "tessarine-cli: Weak Password: less than a second to guess on one graphics card.\n");
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ using test::WithLf;
 
 // Both hold characters outside the armor's alphabet, so no armored text can hold
 // them by chance.
-const std::string Password = "Tr0ub4dor&3x";
+// Strong enough that encrypt says nothing of it on standard error.
+const std::string Password = "Tr0ub4dor&3x-Kq7wZ";
 const std::string PassCode = "k9#Q";
 
 const std::string RuleLine = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
@@ -716,8 +717,7 @@ const std::string PassCodeOfFive = "PassCode contains 5 Characters. PassCode mus
 // the PassCode's length is held to its rule the same way.
 TEST_F(Program, AtTheTerminalAWrongLengthOrADifferentSecondTypingIsAskedAgain) {
   ProgramRun sealing;
-  // Quiet: the Password's strength is not what this is about.
-  sealing.arguments = {"encrypt", "--quiet"};
+  sealing.arguments = {"encrypt"};
   sealing.input = "text\n";
   sealing.terminalAnswers = {{"Password: ", "short"},   {"Password: ", Password},
                              {"Password again: ", "Tr0ub4dor&3y"}, {"Password: ", Password},

@@ -27,6 +27,7 @@ const OptionEntry Options[] = {
     {{0, "crlf", false}, OptionRole::Flag, &CliOptions::crlf},
     {{0, "raw", false}, OptionRole::Flag, &CliOptions::raw},
     {{0, "block", true}, OptionRole::Block},
+    {{'q', "quiet", false}, OptionRole::Flag, &CliOptions::quiet},
     {{0, "password-file", true}, OptionRole::Credential, nullptr, &CliOptions::password, CredentialFrom::File},
     {{0, "passcode-file", true}, OptionRole::Credential, nullptr, &CliOptions::passCode, CredentialFrom::File},
     {{0, "password-fd", true}, OptionRole::Credential, nullptr, &CliOptions::password, CredentialFrom::Descriptor},
@@ -43,6 +44,7 @@ struct ActionEntry {
 const ActionEntry Actions[] = {
     {"encrypt", CliAction::Encrypt},
     {"decrypt", CliAction::Decrypt},
+    {"suggest", CliAction::Suggest},
 };
 
 // "a, b and c".
@@ -104,6 +106,9 @@ class Parser {
     }
     if (error_.empty() && !haveCommand_) {
       error_ = "no command given: use " + ListOf(ActionNames("'tessarine-cli ", "'"), " or ");
+    }
+    if (error_.empty() && haveInput_ && parsed_.options.action == CliAction::Suggest) {
+      error_ = "suggest takes no FILE: it reads nothing and prints a new Password and PassCode";
     }
     if (error_.empty() && parsed_.options.raw && parsed_.options.action != CliAction::Decrypt) {
       error_ = "'--raw' belongs to decrypt only: it writes the opened bytes as they were sealed";

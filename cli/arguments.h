@@ -9,7 +9,7 @@
 
 namespace tessarine::cli {
 
-enum class CliAction { Encrypt, Decrypt, ShowHelp, ShowVersion };
+enum class CliAction { Encrypt, Decrypt, Suggest, ShowHelp, ShowVersion };
 
 enum class CredentialFrom { Terminal, File, Descriptor };
 
@@ -29,6 +29,7 @@ struct CliOptions {
   std::string outputPath;  // -o FILE; empty (or "-"): standard output
   bool force = false;      // -o FILE may replace an existing FILE without asking
   std::uint32_t blockNumber = 0;  // decrypt --block N: the Nth block of the input; 0: the rule
+  bool quiet = false;      // no notes on standard error: the Password's strength, suggest's reminder
 };
 
 struct ParsedArguments {

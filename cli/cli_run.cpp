@@ -5,10 +5,13 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/credential_strength.h"
+#include "app/guess_estimator.h"
 #include "app/input_checks.h"
 #include "app/sample_credentials.h"
 #include "app/pasted_blocks.h"
 #include "cli/arguments.h"
+#include "crypto/random_source.h"
 #include "cli/cli_dialog.h"
 #include "cli/cli_platform.h"
 #include "cli/credentials.h"
@@ -19,6 +22,7 @@
 #include "cli/terminal_rendering.h"
 #include "cli/version_text.h"
 #include "resources/control_ids.h"
+#include "runtime/secure_fill.h"
 #include "runtime/text_encoding.h"
 
 namespace tessarine::cli {
@@ -31,6 +35,7 @@ constexpr std::size_t ReadChunk = 4096;
 constexpr char HelpText[] =
     "Usage: tessarine-cli encrypt [OPTION]... [FILE]\n"
     "       tessarine-cli decrypt [OPTION]... [FILE]\n"
+    "       tessarine-cli suggest [-q]\n"
     "\n"
     "Seals a text into an armored text, or opens one, with a Password (8 to 22\n"
     "characters) and a PassCode (4 characters). The text comes from FILE, or from\n"
@@ -57,6 +62,13 @@ constexpr char HelpText[] =
     "Options may be bundled (-fo FILE), joined to their values (-oFILE,\n"
     "--output=FILE) and shortened (--out), as getopt_long takes them.\n"
     "\n"
+    "Encrypt estimates the Password as a guesser who holds the armored text would\n"
+    "try it, and says on standard error how soon one graphics card would find a\n"
+    "weak one (see security.md). Suggest prints a new Password of 90 bits in\n"
+    "groups of four and a PassCode, drawn from the system's random source, as\n"
+    "\"Password: ...\" and \"PassCode: ...\" lines; pass them on by another channel\n"
+    "than the armored text.\n"
+    "\n"
     "Other options:\n"
     "  -o, --output FILE     write the result to FILE, for its owner's eyes only,\n"
     "                        whole or not at all: a failed run leaves FILE as it\n"
@@ -68,6 +80,8 @@ constexpr char HelpText[] =
     "  --raw                 decrypt: write the opened bytes exactly as sealed\n"
     "  --block N             decrypt: open the Nth armored text of the input (1 for\n"
     "                        the first), where it holds several\n"
+    "  -q, --quiet           no notes on standard error: neither the Password's\n"
+    "                        strength nor suggest's reminder\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version, its commit and engines, and exit\n"
     "\n"
@@ -93,6 +107,15 @@ constexpr char HelpText[] =
     "  printf 'hello\\n' | tessarine-cli encrypt --password-file pw --passcode-file pc -o block.txt\n"
     "  tessarine-cli decrypt --password-file pw --passcode-file pc block.txt\n";
 
+// Where the build has no estimator (tessarine-cli.exe), the help says so.
+constexpr char NoEstimateNote[] =
+    "\n"
+    "This build has no Password estimate: zxcvbn, the library that makes it, cannot\n"
+    "be had for it. Encrypt says nothing of the Password's strength here; the Linux\n"
+    "programs and the page do.\n";
+
+constexpr char SuggestReminder[] =
+    "pass the Password and the PassCode on by another channel than the armored text, and not together";
 
 class CliRun {
  public:
@@ -142,7 +165,11 @@ class CliRun {
     }
     if (encrypt) {
       WarnOfSampleCredentials();
-      return WriteArmoredText();
+      const int exitCode = WriteArmoredText();
+      if (exitCode == ExitDone) {
+        WarnOfWeakPassword();
+      }
+      return exitCode;
     }
     return WriteOpenedText();
   }
@@ -209,8 +236,25 @@ class CliRun {
   void WarnOfSampleCredentials() {
     const SecretText& password = *dialog_.Box(ID_PASSWORD);
     const SecretText& passCode = *dialog_.Box(ID_PASSCODE);
-    if (UsesSampleCredentials(password.Data(), password.Size(), passCode.Data(), passCode.Size())) {
+    sampleCredentials_ = UsesSampleCredentials(password.Data(), password.Size(), passCode.Data(), passCode.Size());
+    if (sampleCredentials_) {
       Error(SampleCredentialsWarning);
+    }
+  }
+
+  // One line for a Password that a guesser would find within the Strong class's
+  // time; nothing for a strong one, nothing with --quiet or the sample credentials.
+  void WarnOfWeakPassword() {
+    // The sample credentials' own warning says more than any time to guess.
+    if (options_.quiet || sampleCredentials_) {
+      return;
+    }
+    const SecretText& password = *dialog_.Box(ID_PASSWORD);
+    const PasswordStrength strength = EstimatePasswordStrength(password.Data(), password.Size());
+    if (StrengthWarns(strength)) {
+      char line[StrengthTextCapacity];
+      DescribePasswordStrength(strength, line, sizeof line);
+      Error(line);
     }
   }
 
@@ -451,6 +495,7 @@ class CliRun {
   CliDialog dialog_;
   SecretText input_;
   std::uint32_t blocks_ = 0;  // decrypt: the blocks found in the input
+  bool sampleCredentials_ = false;
   int inputDescriptor_ = -1;
   bool inputFromFile_ = false;  // inputDescriptor_ is a file of ours to close
   bool replaceOutput_ = false;  // -o FILE may replace an existing FILE
@@ -459,6 +504,39 @@ class CliRun {
   std::string inputName_;
   int exitCode_ = ExitDone;
 };
+
+// The pair on standard output, the reminder on standard error; every copy is wiped.
+int Suggest(const CliOptions& options, const CliStreams& streams) {
+  SuggestedCredentials suggestion{};
+  char failure[RandomFailureTextCapacity + 2] = {};
+  if (!SuggestCredentials(suggestion, failure)) {
+    const std::string line = std::string(ProgramName) + ": " + FoldMessage(failure) + "\n";
+    WriteDescriptor(streams.error, line.data(), line.size());
+    return ExitRandomFailed;
+  }
+  const std::size_t passwordLength = std::strlen(suggestion.password);
+  SecretText lines;
+  const bool built = lines.Append("Password: ", 10) && lines.Append(suggestion.password, passwordLength) &&
+                     lines.Append("\nPassCode: ", 11) &&
+                     lines.Append(suggestion.passCode, SuggestedPassCodeLength) && lines.Append("\n", 1);
+  SecureZero(&suggestion, sizeof suggestion);
+  if (!built) {
+    const std::string line = std::string(ProgramName) + ": " + FoldMessage(CommandOutOfMemoryText) + "\n";
+    WriteDescriptor(streams.error, line.data(), line.size());
+    return ExitOutOfMemory;
+  }
+  if (!WriteDescriptor(streams.output, lines.Data(), lines.Size())) {
+    const char* reason = std::strerror(errno);
+    const std::string line = std::string(ProgramName) + ": cannot write the result: " + reason + "\n";
+    WriteDescriptor(streams.error, line.data(), line.size());
+    return ExitBadInput;
+  }
+  if (!options.quiet) {
+    const std::string line = std::string(ProgramName) + ": " + SuggestReminder + "\n";
+    WriteDescriptor(streams.error, line.data(), line.size());
+  }
+  return ExitDone;
+}
 
 }  // namespace
 
@@ -470,12 +548,18 @@ int RunCli(int argc, const char* const argv[], const CliStreams& streams) {
     return ExitBadInput;
   }
   switch (parsed.options.action) {
-    case CliAction::ShowHelp:
-      return WriteDescriptor(streams.output, HelpText, sizeof HelpText - 1) ? ExitDone : ExitBadInput;
+    case CliAction::ShowHelp: {
+      const bool written = WriteDescriptor(streams.output, HelpText, sizeof HelpText - 1) &&
+                           (GuessEstimatorAvailable() ||
+                            WriteDescriptor(streams.output, NoEstimateNote, sizeof NoEstimateNote - 1));
+      return written ? ExitDone : ExitBadInput;
+    }
     case CliAction::ShowVersion: {
       const std::string version = VersionText();
       return WriteDescriptor(streams.output, version.data(), version.size()) ? ExitDone : ExitBadInput;
     }
+    case CliAction::Suggest:
+      return Suggest(parsed.options, streams);
     case CliAction::Encrypt:
     case CliAction::Decrypt:
       break;

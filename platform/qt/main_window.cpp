@@ -13,6 +13,7 @@
 #include "platform/qt/clipboard_guard.h"
 #include "platform/qt/command_keys.h"
 #include "platform/qt/credential_box.h"
+#include "platform/qt/credential_tools.h"
 #include "platform/qt/sample_warning.h"
 #include "platform/qt/undoable_text.h"
 #include "platform/qt/window_layout.h"

@@ -1,5 +1,5 @@
 // Puts the page together as one file: the skeleton with its style, the dialog
-// template, the WebAssembly module as base64 and the two scripts inlined. The
+// template, the WebAssembly module as base64 and the three scripts inlined. The
 // Content-Security-Policy allows exactly these inline scripts and this style (by
 // their SHA-256) and the compilation of the module, and no connection of any kind.
 //   node assemble.mjs TEMPLATE_JSON MODULE_WASM OUTPUT_HTML
@@ -28,12 +28,13 @@ const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').dige
 const style = inlineable(source('page.css'), 'style', 'page.css');
 const coreScript = inlineable(source('tessarine_core.js'), 'script', 'tessarine_core.js');
 const pageScript = inlineable(source('page.js'), 'script', 'page.js');
+const toolsScript = inlineable(source('credential_tools.js'), 'script', 'credential_tools.js');
 const dialogTemplate = inlineable(JSON.stringify(JSON.parse(readFileSync(templatePath, 'utf8'))), 'script', templatePath);
 const wasm = readFileSync(wasmPath).toString('base64');
 
 const policy = [
   "default-src 'none'",
-  `script-src ${hash(coreScript)} ${hash(pageScript)} 'wasm-unsafe-eval'`,
+  `script-src ${hash(coreScript)} ${hash(toolsScript)} ${hash(pageScript)} 'wasm-unsafe-eval'`,
   `style-src ${hash(style)}`,
   "img-src data:",
   "connect-src 'none'",
@@ -47,6 +48,7 @@ const replacements = new Map([
   ['@@DIALOG_TEMPLATE@@', dialogTemplate],
   ['@@CORE_WASM@@', wasm],
   ['@@CORE_SCRIPT@@', coreScript],
+  ['@@TOOLS_SCRIPT@@', toolsScript],
   ['@@PAGE_SCRIPT@@', pageScript],
 ]);
 let page = source('page.html');

@@ -588,6 +588,7 @@
       measureCredential = core.credentialLength;
       for (const controlId of counts.keys()) showCount(controlId);
       showSampleWarning(core);
+      TessarineCredentialTools.install(core, controls, ids, layOut);
       buttons.forEach((button) => (button.disabled = false));
       document.documentElement.dataset.state = 'ready';
     },

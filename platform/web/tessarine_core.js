@@ -1,6 +1,6 @@
 // The page's side of the WebAssembly core: the dialog's operations, the random
 // generator and the credentials' normalisation that the module imports, and the two
-// commands and the checks it exports.
+// commands, the checks, the Password's strength and the suggestion that it exports.
 // Box texts cross as UTF-8 bytes with every line break as CR LF, as the module's
 // commands count and read them; what comes back is UTF-8 (the module reads a text
 // that is not UTF-8 as Windows-1252 before it hands it over) and is shown with the
@@ -124,6 +124,32 @@
     return {
       encrypt: () => instance.exports.encrypt(),
       decrypt: () => instance.exports.decrypt(),
+      // The Password box's strength: { strengthClass: 0 weak, 1 fair, 2 strong, or -1
+      // for nothing to show; line: what to show under the box }.
+      passwordStrength: () => {
+        const strengthClass = instance.exports.password_strength();
+        const heap = new Uint8Array(memory.buffer);
+        const start = instance.exports.strength_line() >>> 0;
+        let end = start;
+        while (heap[end] !== 0) end += 1;
+        return { strengthClass, line: utf8Decoder.decode(heap.subarray(start, end)) };
+      },
+      // A new suggested pair, { password, passCode }, or null when the random source
+      // failed; the module's copy is zeroed once it is read.
+      suggest: () => {
+        const drawn = instance.exports.suggest() === 1;
+        const take = (pointer) => {
+          const heap = new Uint8Array(memory.buffer);
+          const start = pointer >>> 0;
+          let end = start;
+          while (heap[end] !== 0) end += 1;
+          const text = utf8Decoder.decode(heap.subarray(start, end));
+          heap.fill(0, start, end);
+          return text;
+        };
+        const pair = { password: take(instance.exports.suggested_password()), passCode: take(instance.exports.suggested_passcode()) };
+        return drawn ? pair : null;
+      },
       // Whether the Password and PassCode boxes hold the sample credentials.
       usesSampleCredentials: () => instance.exports.uses_sample_credentials() === 1,
       // What the checks count for the Password or PassCode box: { length, characters }.

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "app/commands.h"
+#include "app/credential_strength.h"
 #include "app/dialog.h"
 #include "app/sample_credentials.h"
 #include "app/start_core.h"
+#include "crypto/random_source.h"
 #include "resources/dialog_template.h"
 #include "runtime/secure_fill.h"
 #include "runtime/text_encoding.h"
@@ -100,6 +102,34 @@ std::uint32_t MeasureCredential(DialogInterface& dialog, int controlId) {
   return static_cast<std::uint32_t>(bytes.characters) << 16 | static_cast<std::uint32_t>(bytes.length);
 }
 
+// The Password box's strength line, kept for the script to read until the next
+// estimate; it holds the class and the time, never a character of the Password.
+char strengthLine[StrengthTextCapacity];
+
+// The estimate for the Password box as it stands: its class (0 weak, 1 fair, 2
+// strong), or -1 when there is none to show (an empty box, or no estimate).
+std::int32_t EstimatePasswordBox(DialogInterface& dialog) {
+  strengthLine[0] = '\0';
+  constexpr std::uint32_t ReadLimit = 256;
+  if (dialog.TextLength(ID_PASSWORD) >= ReadLimit) {
+    return -1;
+  }
+  char password[ReadLimit];
+  const std::uint32_t length = dialog.ReadText(ID_PASSWORD, password, ReadLimit);
+  const PasswordStrength strength = length == 0 ? PasswordStrength{} : EstimatePasswordStrength(password, length);
+  SecureFill(password, WipeByte, sizeof password);
+  if (!strength.estimated) {
+    return -1;
+  }
+  DescribePasswordStrength(strength, strengthLine, sizeof strengthLine);
+  return static_cast<std::int32_t>(strength.strengthClass);
+}
+
+// The suggested pair, for the script to take into the boxes itself (the dialog's
+// replacement would read a box's new text out as a command's result); the script
+// zeroes it as soon as it has read it.
+SuggestedCredentials pageSuggestion;
+
 // Start-up of the module, run once by its initialisation export before any command:
 // the page is the dialog, so starting the core is all that remains to do.
 __attribute__((constructor)) void StartModule() { StartCore(); }
@@ -119,6 +149,29 @@ TESSARINE_EXPORT("encrypt") std::int32_t TessarineEncrypt() {
 TESSARINE_EXPORT("decrypt") std::int32_t TessarineDecrypt() {
   tessarine::PageDialog dialog;
   return static_cast<std::int32_t>(tessarine::RunDecryptCommand(dialog));
+}
+
+// The class of the Password box's text (-1 for none); the line stays at strength_line.
+TESSARINE_EXPORT("password_strength") std::int32_t TessarinePasswordStrength() {
+  tessarine::PageDialog dialog;
+  return tessarine::EstimatePasswordBox(dialog);
+}
+
+TESSARINE_EXPORT("strength_line") const char* TessarineStrengthLine() { return tessarine::strengthLine; }
+
+// 1 when a new pair is at suggested_password and suggested_passcode, else 0 (the
+// random source failed, and both are empty).
+TESSARINE_EXPORT("suggest") std::int32_t TessarineSuggest() {
+  char failure[tessarine::RandomFailureTextCapacity + 2];
+  return tessarine::SuggestCredentials(tessarine::pageSuggestion, failure) ? 1 : 0;
+}
+
+TESSARINE_EXPORT("suggested_password") char* TessarineSuggestedPassword() {
+  return tessarine::pageSuggestion.password;
+}
+
+TESSARINE_EXPORT("suggested_passcode") char* TessarineSuggestedPassCode() {
+  return tessarine::pageSuggestion.passCode;
 }
 
 // 1 while the Password and PassCode boxes hold the sample credentials, else 0.

@@ -50,7 +50,8 @@ using test::WithLf;
 
 // Both hold characters outside the armor's alphabet, so no armored text can hold
 // them by chance.
-const std::string Password = "Tr0ub4dor&3x";
+// Strong enough that encrypt says nothing of it on standard error.
+const std::string Password = "Tr0ub4dor&3x-Kq7wZ";
 const std::string PassCode = "k9#Q";
 
 const std::string RuleLine = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
@@ -1253,7 +1254,11 @@ TEST_F(Program, SealingWithTheSampleCredentialsWarnsOnStandardErrorAndChangesNot
   const ProgramResult ownPassCode = Run(Command("encrypt", "for us\n", Sources::Files, Input::StandardInput,
                                                 TESSARINE_SAMPLE_PASSWORD, PassCode));
   EXPECT_EQ(ownPassCode.exitCode, 0);
-  EXPECT_EQ(ownPassCode.error, "") << "one credential of its own is no sample pair";
+  // One credential of its own is no sample pair; the sample Password, known to
+  // everyone, is still the weakest of Passwords.
+  EXPECT_EQ(ownPassCode.error.find(SampleCredentialsWarning), std::string::npos) << ownPassCode.error;
+  EXPECT_EQ(ownPassCode.error,
+            "tessarine-cli: Weak Password: less than a second to guess on one graphics card.\n");
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ constexpr ExpectedControl Expected[] = {
      "Ctrl+Enter in a box runs its command; Alt+E encrypts and Alt+D decrypts from anywhere."},
     {"plainTextLabel", QAccessible::StaticText, "Text-to-Encrypt"},
     {"encryptedTextLabel", QAccessible::StaticText, "Encrypted-Text"},
+    {"passwordStrength", QAccessible::StaticText, "Password strength"},
+    {"suggestButton", QAccessible::PushButton, "Suggest a Password and PassCode"},
+    {"showPassword", QAccessible::CheckBox, "Show Password"},
+    {"showPassCode", QAccessible::CheckBox, "Show PassCode"},
 };
 
 }  // namespace

@@ -85,6 +85,9 @@ describe('roles and names', () => {
         .map((node) => `${node.role.value} ${node.name?.value}`);
       assert.deepEqual(named, [
         'dialog Tessarine 00',
+        'button Show Password',
+        'button Show PassCode',
+        'button Suggest a Password and PassCode',
         'textbox Password',
         'textbox PassCode',
         'textbox Text-to-Encrypt',

@@ -398,7 +398,7 @@ test('box conversions: CR LF across the interface, LF in the box', () => {
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
 });
 
-test('the module exports the two commands and the two checks, and imports only the dialog, the generator and NFC', () => {
+test('the module exports the two commands, the two checks, the strength and the suggestion, and imports only the dialog, the generator and NFC', () => {
   const module = new WebAssembly.Module(pageWasm());
   const exported = WebAssembly.Module.exports(module)
     .map(({ name, kind }) => `${kind} ${name}`)
@@ -409,6 +409,11 @@ test('the module exports the two commands and the two checks, and imports only t
     'function credential_length',
     'function decrypt',
     'function encrypt',
+    'function password_strength',
+    'function strength_line',
+    'function suggest',
+    'function suggested_passcode',
+    'function suggested_password',
     'function uses_sample_credentials',
     'memory memory',
   ]);
@@ -425,4 +430,59 @@ test('the module exports the two commands and the two checks, and imports only t
     'function tessarine.get_random_values',
     'function tessarine.normalize_nfc',
   ]);
+});
+
+// The same estimator as the native core's (zxcvbn-c of the same Debian release): the
+// shared table of Passwords gets the same classes in the page's module.
+describe('Password strength', () => {
+  const classNames = ['Weak', 'Fair', 'Strong'];
+  const table = readFileSync(join(root, 'tests/vectors/strength/password_classes.tsv'), 'utf8')
+    .split('\n')
+    .filter((line) => line !== '' && !line.startsWith('#'))
+    .map((line) => line.split('\t'));
+
+  test('the shared table gets its classes, and the line says the time to guess', async () => {
+    assert.ok(table.length >= 50);
+    const boxes = new MemoryBoxes();
+    const tessarine = await loadCore(boxes);
+    for (const [expected, typed] of table) {
+      boxes.setText(ids.ID_PASSWORD, typed);
+      const { strengthClass, line } = tessarine.passwordStrength();
+      assert.equal(classNames[strengthClass], expected, typed);
+      assert.match(line, new RegExp(`^${expected} Password: .+ to guess on one graphics card(, far less on many)?\\.$`));
+      assert.ok(!line.includes(typed), line);
+    }
+    boxes.setText(ids.ID_PASSWORD, 'password123');
+    assert.deepEqual(tessarine.passwordStrength(), {
+      strengthClass: 0,
+      line: 'Weak Password: less than a second to guess on one graphics card.',
+    });
+    boxes.setText(ids.ID_PASSWORD, '');
+    assert.deepEqual(tessarine.passwordStrength(), { strengthClass: -1, line: '' });
+  });
+
+  test('suggest draws a new pair each time, leaves no copy in the module, and gives none from a failing generator', async () => {
+    const boxes = new MemoryBoxes();
+    const tessarine = await loadCore(boxes);
+    const seen = new Set();
+    for (let i = 0; i < 10; i += 1) {
+      const pair = tessarine.suggest();
+      assert.match(pair.password, /^([2-9a-km-np-z]{4}-){4}[2-9a-km-np-z]{2}$/);
+      assert.match(pair.passCode, /^[2-9a-km-np-z]{4}$/);
+      const memory = Buffer.from(tessarine.memory.buffer);
+      assert.equal(memory.indexOf(pair.password), -1);
+      boxes.setText(ids.ID_PASSWORD, pair.password);
+      assert.equal(tessarine.passwordStrength().strengthClass, 2);
+      seen.add(`${pair.password} ${pair.passCode}`);
+    }
+    assert.equal(seen.size, 10);
+
+    const failing = await loadCore(new MemoryBoxes(), () => ({
+      getRandomValues(bytes) {
+        if (bytes.length > 0) throw new Error('gone');
+        return bytes;
+      },
+    }));
+    assert.equal(failing.suggest(), null);
+  });
 });

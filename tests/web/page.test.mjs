@@ -389,6 +389,73 @@ for (const [scheme, suffix] of [['light', ''], ['dark', 'dark']]) {
     }
   });
 }
+describe('the Password strength line, Suggest and Show', () => {
+  test('the line, named Password strength, changes as one types, politely and without the Password', () =>
+    withPage(async (page) => {
+      const line = page.getByRole('status', { name: 'Password strength' });
+      assert.equal(await line.getAttribute('aria-live'), 'polite');
+      await box(page, ids.ID_PASSWORD).fill('');
+      await box(page, ids.ID_PASSWORD).focus();
+      await page.keyboard.type('password123');
+      assert.equal(await line.textContent(), 'Weak Password: less than a second to guess on one graphics card.');
+      assert.equal(await page.locator('#credential-tools').evaluate((row) => row.classList.contains('weak')), true);
+      const said = [];
+      await box(page, ids.ID_PASSWORD).fill('');
+      for (const character of 'wQ9mZr4tLk8pV2nX') {
+        await page.keyboard.type(character);
+        said.push(await line.textContent());
+      }
+      assert.match(said[0], /^Weak Password: /);
+      assert.equal(said.at(-1), 'Strong Password: centuries to guess on one graphics card.');
+      assert.ok(said.every((text) => !text.includes('wQ9m')), said.join('|'));
+      assert.equal(await page.locator('#credential-tools').evaluate((row) => row.classList.contains('weak')), false);
+    }));
+
+  test('Suggest fills both boxes with a new pair, the sample warning goes, and Show shows a box until it loses the focus', () =>
+    withPage(async (page) => {
+      const suggest = page.getByRole('button', { name: 'Suggest a Password and PassCode' });
+      const pairs = new Set();
+      for (let i = 0; i < 3; i += 1) {
+        await suggest.click();
+        const password = await valueOf(page, ids.ID_PASSWORD);
+        const passCode = await valueOf(page, ids.ID_PASSCODE);
+        assert.match(password, /^([2-9a-km-np-z]{4}-){4}[2-9a-km-np-z]{2}$/);
+        assert.match(passCode, /^[2-9a-km-np-z]{4}$/);
+        pairs.add(`${password} ${passCode}`);
+      }
+      assert.equal(pairs.size, 3);
+      assert.equal(await page.locator('#sample-warning').textContent(), '');
+      assert.equal(
+        await page.getByRole('status', { name: 'Password strength' }).textContent(),
+        'Strong Password: centuries to guess on one graphics card.',
+      );
+      assert.equal(await page.locator('#announcement').textContent(), '');
+
+      const showPassword = page.getByRole('button', { name: 'Show Password' });
+      assert.equal(await box(page, ids.ID_PASSWORD).getAttribute('type'), 'password');
+      await showPassword.click();
+      assert.equal(await box(page, ids.ID_PASSWORD).getAttribute('type'), 'text');
+      assert.equal(await showPassword.getAttribute('aria-pressed'), 'true');
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.controlId), String(ids.ID_PASSWORD));
+      assert.equal(await box(page, ids.ID_PASSCODE).getAttribute('type'), 'password');
+      await box(page, ids.ID_PLAIN_TEXT).focus();
+      assert.equal(await box(page, ids.ID_PASSWORD).getAttribute('type'), 'password');
+      assert.equal(await showPassword.getAttribute('aria-pressed'), 'false');
+    }));
+});
+
+test('screenshot for the README', () =>
+  withPage(async (page) => {
+    await box(page, ids.ID_PLAIN_TEXT).fill(
+      'Meet me at the old mill at six.\nBring the map, not the compass.\n\nA.',
+    );
+    await box(page, ids.ID_ENCRYPT_BUTTON).click();
+    await box(page, ids.ID_PLAIN_TEXT).focus();
+    await page.mouse.move(1, 1);
+    mkdirSync(dirname(screenshotPath), { recursive: true });
+    const shot = await page.locator('.window').screenshot({ path: screenshotPath });
+    assert.ok(shot.length > 10000);
+  }, { device: roomy }));
 
 describe('nothing lost to a mis-press, both commands from the keyboard', () => {
   test('one Undo brings back, byte for byte, what a command replaced', () =>
@@ -547,10 +614,11 @@ describe('on a phone and on a laptop screen', () => {
       for (const rect of [layout.controls[ids.ID_ENCRYPT_BUTTON], layout.controls[ids.ID_DECRYPT_BUTTON], layout.parts.copy, layout.parts.paste]) {
         assert.ok(rect.height >= 44 && rect.width >= 44, `a button is ${rect.width} × ${rect.height}`);
       }
-      // A block's lines wrap at this width: a large box shows a dozen lines at least.
+      // A block's lines wrap at this width: a large box shows eleven lines at least
+      // (the row of the Password's strength and Suggest takes the twelfth).
       for (const controlId of [ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT]) {
         const rect = layout.controls[controlId];
-        assert.ok(rect.height >= 12 * 16 && rect.width >= layout.width - 24, `box ${controlId}: ${rect.width} × ${rect.height}`);
+        assert.ok(rect.height >= 11 * 16 && rect.width >= layout.width - 24, `box ${controlId}: ${rect.width} × ${rect.height}`);
       }
     }],
     ['1366 × 768', laptop, (layout) => {

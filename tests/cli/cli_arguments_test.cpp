@@ -55,6 +55,7 @@ std::string Summary(const ParsedArguments& parsed) {
   switch (o.action) {
     case CliAction::Encrypt: summary = "encrypt"; break;
     case CliAction::Decrypt: summary = "decrypt"; break;
+    case CliAction::Suggest: summary = "suggest"; break;
     case CliAction::ShowHelp: return "help";
     case CliAction::ShowVersion: return "version";
   }
@@ -63,6 +64,8 @@ std::string Summary(const ParsedArguments& parsed) {
   if (o.force) summary += " force";
   if (o.crlf) summary += " crlf";
   if (o.raw) summary += " raw";
+  if (o.quiet) summary += " quiet";
+  if (o.blockNumber != 0) summary += " block=" + std::to_string(o.blockNumber);
   if (o.password.from == CredentialFrom::File) summary += " pw-file=" + o.password.path;
   if (o.password.from == CredentialFrom::Descriptor) summary += " pw-fd=" + std::to_string(o.password.descriptor);
   if (o.passCode.from == CredentialFrom::File) summary += " pc-file=" + o.passCode.path;
@@ -98,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Conventions, ::testing::Values(
                    "decrypt out=x pw-file=pw pc-fd=4"},
     ConventionCase{{"decrypt", "--out", "x", "--cr", "--ra", "--fo"}, "decrypt out=x force crlf raw"},
     ConventionCase{{"decrypt", "--password-fi=pw", "--passcode-fi", "pc"}, "decrypt pw-file=pw pc-file=pc"},
-    ConventionCase{{"--crlf", "in", "-f", "encrypt"}, "error: unknown command 'in': the commands are encrypt and decrypt"},
+    ConventionCase{{"--crlf", "in", "-f", "encrypt"},
+                   "error: unknown command 'in': the commands are encrypt, decrypt and suggest"},
+    ConventionCase{{"decrypt", "--bl=2", "-q"}, "decrypt quiet block=2"},
+    ConventionCase{{"suggest", "-q"}, "suggest quiet"},
+    ConventionCase{{"encrypt", "--block", "2"}, "error: '--block' belongs to decrypt only: it chooses one of several armored texts in the input"},
     ConventionCase{{"-f", "encrypt", "in", "--crlf"}, "encrypt in=in force crlf"},
     ConventionCase{{"encrypt", "--", "-f"}, "encrypt in=-f"},
     ConventionCase{{"encrypt", "-", "--"}, "encrypt"},

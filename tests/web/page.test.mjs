@@ -614,11 +614,11 @@ describe('on a phone and on a laptop screen', () => {
       for (const rect of [layout.controls[ids.ID_ENCRYPT_BUTTON], layout.controls[ids.ID_DECRYPT_BUTTON], layout.parts.copy, layout.parts.paste]) {
         assert.ok(rect.height >= 44 && rect.width >= 44, `a button is ${rect.width} × ${rect.height}`);
       }
-      // A block's lines wrap at this width: a large box shows eleven lines at least
-      // (the row of the Password's strength and Suggest takes the twelfth).
+      // A block's lines wrap at this width: a large box shows nine lines at least
+      // (the rows of the Password's strength, the counts and the hint take the rest).
       for (const controlId of [ids.ID_PLAIN_TEXT, ids.ID_ENCRYPTED_TEXT]) {
         const rect = layout.controls[controlId];
-        assert.ok(rect.height >= 11 * 16 && rect.width >= layout.width - 24, `box ${controlId}: ${rect.width} × ${rect.height}`);
+        assert.ok(rect.height >= 9 * 16 && rect.width >= layout.width - 24, `box ${controlId}: ${rect.width} × ${rect.height}`);
       }
     }],
     ['1366 × 768', laptop, (layout) => {

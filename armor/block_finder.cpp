@@ -394,8 +394,12 @@ ReplyHeaders FindReplyHeaders(const Reader& reader) {
 // Quote marks in the blanks that open the line of the first letter from start on.
 std::uint32_t QuoteMarksBefore(const Reader& reader, std::uint32_t start, std::uint32_t end) {
   while (start < end && !reader.IsAlphabet(start)) ++start;
+  // Quote marks open a line: a line start further back than this has none to count
+  // that matter, and the walk back stays short however long the line.
+  constexpr std::uint32_t kLongestLineStart = 4096;
+  const std::uint32_t earliest = start > kLongestLineStart ? start - kLongestLineStart : 0;
   std::uint32_t lineStart = start;
-  while (lineStart > 0 && !IsLineBreakByte(reader.Byte(lineStart - 1))) --lineStart;
+  while (lineStart > earliest && !IsLineBreakByte(reader.Byte(lineStart - 1))) --lineStart;
   std::uint32_t marks = 0;
   for (std::uint32_t at = lineStart; at < start;) {
     const Character ch = reader.At(at);

@@ -52,6 +52,8 @@ QLabel* LabelAbove(QWidget* window, QWidget* box, int controlId, const char* obj
 // A credential box and its toggle, side by side at the left of the box's column.
 QHBoxLayout* BoxWithToggle(QWidget* box, QWidget* toggle) {
   auto* row = new QHBoxLayout;
+  // The grid's spacing differs across and down, so a layout in it has none of its own.
+  row->setSpacing(box->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
   row->addWidget(box);
   row->addWidget(toggle);
   row->addStretch(1);

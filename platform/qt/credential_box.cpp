@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -140,6 +141,8 @@ void CredentialBox::Replace(QStringView characters) {
 void CredentialBox::Clear() { Replace({}); }
 
 void CredentialBox::SelectAll() {
+  // A shown credential is there to be read, not taken.
+  if (shown_) return;
   anchor_ = 0;
   caret_ = length_;
   KeepCaretInView();
@@ -171,9 +174,16 @@ void CredentialBox::Insert(QStringView units) {
   if (changes) Edited();
 }
 
+void CredentialBox::SetShown(bool shown) {
+  if (shown_ == shown) return;
+  shown_ = shown;
+  anchor_ = caret_;
+  update();
+}
+
 void CredentialBox::MoveCaret(std::size_t position, bool extend) {
   caret_ = position > length_ ? length_ : position;
-  if (!extend) anchor_ = caret_;
+  if (!extend || shown_) anchor_ = caret_;
   KeepCaretInView();
   update();
 }
@@ -313,6 +323,8 @@ void CredentialBox::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
     anchor_ = caret_;
   }
+  // Shown for as long as it has the focus, not a moment after.
+  SetShown(false);
   update();
   QWidget::focusOutEvent(event);
 }
@@ -385,13 +397,44 @@ void CredentialBox::paintEvent(QPaintEvent*) {
     if (IsLow(units_[i]) && i > 0 && IsHigh(units_[i - 1])) continue;
     const bool selected = i >= start && i < end;
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(QRect(MaskX(i), area.top(), MaskX(i + 1) - MaskX(i), area.height()), Qt::AlignCenter,
-                     QString(mask));
+    const QRect place(MaskX(i), area.top(), MaskX(i + 1) - MaskX(i), area.height());
+    if (shown_) {
+      DrawCharacter(painter, i, place);
+    } else {
+      painter.drawText(place, Qt::AlignCenter, QString(mask));
+    }
   }
   if (hasFocus()) {
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     painter.fillRect(QRect(MaskX(caret_), area.top(), width, area.height()), palette().color(QPalette::Text));
   }
+}
+
+void CredentialBox::DrawCharacter(QPainter& painter, std::size_t position, const QRect& place) const {
+  const std::size_t units = position + 1 < length_ && IsHigh(units_[position]) && IsLow(units_[position + 1]) ? 2 : 1;
+  // A view of the box's own units, not a copy: the text engine reads them for the
+  // call and keeps nothing of them.
+  const QString character =
+      QString::fromRawData(reinterpret_cast<const QChar*>(units_ + position), static_cast<qsizetype>(units));
+  // The fixed-pitch font tells I, l and 1 apart, as the armored block's does; a
+  // character wider than its mask's place is drawn smaller, so that the characters
+  // stand where their masks stood and every one of them shows.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (font.pointSizeF() > 0 && this->font().pointSizeF() > 0) font.setPointSizeF(this->font().pointSizeF());
+  qreal advance = QFontMetricsF(font).horizontalAdvance(character);
+  if (advance > place.width() && advance > 0) {
+    const qreal scale = place.width() / advance;
+    if (font.pointSizeF() > 0) {
+      font.setPointSizeF(font.pointSizeF() * scale);
+    } else {
+      font.setPixelSize(qMax(1, static_cast<int>(font.pixelSize() * scale)));
+    }
+    advance = QFontMetricsF(font).horizontalAdvance(character);
+  }
+  const QFontMetricsF metrics(font);
+  painter.setFont(font);
+  const qreal baseline = place.top() + (place.height() - metrics.height()) / 2 + metrics.ascent();
+  painter.drawText(QPointF(place.left() + (place.width() - advance) / 2, baseline), character);
 }
 
 }  // namespace tessarine

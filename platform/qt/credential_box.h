@@ -6,9 +6,12 @@
 // text, a paste and deletion, selects its whole text when the focus arrives by Tab,
 // and keeps no history: there is nothing to undo and nothing to copy. It is exactly
 // as wide as the longest credential its box takes, so that every mask of one shows
-// and the box neither grows nor shrinks with the window.
+// and the box neither grows nor shrinks with the window. Shown (SetShown), it draws
+// its characters in place of the masks, to be read out, in the same places; nothing
+// of it can then be selected, and it is masked again as it loses the focus.
 #pragma once
 
+#include <QPainter>
 #include <QStringView>
 #include <QWidget>
 #include <cstddef>
@@ -38,6 +41,11 @@ class CredentialBox : public QWidget {
   void Clear();
   void SelectAll();
   bool HasSelection() const { return anchor_ != caret_; }
+
+  // Draws the characters themselves while shown; the selection goes, and none can
+  // be made until the box is masked again, which losing the focus does.
+  void SetShown(bool shown);
+  bool IsShown() const { return shown_; }
 
   // Called after every change of the content.
   void SetOnEdited(std::function<void()> onEdited) { onEdited_ = std::move(onEdited); }
@@ -76,6 +84,8 @@ class CredentialBox : public QWidget {
   std::size_t CharactersBefore(std::size_t position) const;
   // Where the mask of that position starts, in widget coordinates.
   int MaskX(std::size_t position) const;
+  // The character at that position, drawn in its mask's place while shown.
+  void DrawCharacter(QPainter& painter, std::size_t position, const QRect& place) const;
 
   char16_t* units_ = nullptr;  // Capacity units from the arena, or none yet
   std::size_t length_ = 0;
@@ -83,6 +93,7 @@ class CredentialBox : public QWidget {
   std::size_t anchor_ = 0;
   std::size_t firstShown_ = 0;  // the first position in view, when not all fit
   int characters_;
+  bool shown_ = false;
   std::function<void()> onEdited_;
 };
 

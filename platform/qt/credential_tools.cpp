@@ -1,6 +1,5 @@
 #include "platform/qt/credential_tools.h"
 
-#include <QBoxLayout>
 #include <QEvent>
 
 #include "app/credential_strength.h"
@@ -16,51 +15,46 @@ namespace {
 // on nothing.
 constexpr std::uint32_t StrengthReadLimit = 256;
 
+// The longest line the estimate gives: the line keeps room for it in two lines.
+constexpr char LongestStrengthLine[] = "Fair Password: about 99 years to guess on one graphics card, far less on many.";
+constexpr char LongestStrengthWord[] = "Password: ";
+
 }  // namespace
 
-CredentialTools::CredentialTools(QWidget* window, QtDialog& dialog, QWidget* belowRow)
-    : QObject(window), dialog_(dialog) {
+CredentialTools::CredentialTools(QWidget* window, QtDialog& dialog) : QObject(window), dialog_(dialog) {
   strength_ = new QLabel(window);
   strength_->setObjectName(QString::fromLatin1(PasswordStrengthObjectName));
   strength_->setAccessibleName(QString::fromLatin1(PasswordStrengthName));
   strength_->setTextFormat(Qt::PlainText);
   strength_->setWordWrap(true);
-  // Two lines at most, always: a line that rewraps as the window widens must not take
-  // the height that resizing gives the large boxes.
-  strength_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  strength_->setFixedHeight(2 * strength_->fontMetrics().lineSpacing());
+  // Two lines at most, always: a line that rewraps as one types or as the window
+  // widens must not move what lies below it.
+  strength_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const QFontMetrics metrics = strength_->fontMetrics();
+  strength_->setFixedHeight(2 * metrics.lineSpacing());
+  strength_->setMinimumWidth(
+      (metrics.horizontalAdvance(QString::fromLatin1(LongestStrengthLine)) +
+       metrics.horizontalAdvance(QString::fromLatin1(LongestStrengthWord))) / 2 + 2);
 
-  auto* suggest = new QPushButton(QStringLiteral("Suggest"), window);
-  suggest->setObjectName(QString::fromLatin1(SuggestButtonObjectName));
-  suggest->setAccessibleName(QStringLiteral("Suggest a Password and PassCode"));
-  suggest->setAutoDefault(false);
+  suggest_ = new QPushButton(QStringLiteral("Suggest"), window);
+  suggest_->setObjectName(QString::fromLatin1(SuggestButtonObjectName));
+  suggest_->setAccessibleName(QStringLiteral("Suggest a Password and PassCode"));
+  suggest_->setAutoDefault(false);
   // The tab order stays the dialog's: the four boxes and the two commands.
-  suggest->setFocusPolicy(Qt::NoFocus);
-  connect(suggest, &QPushButton::clicked, this, [this] { Suggest(); });
+  suggest_->setFocusPolicy(Qt::NoFocus);
+  connect(suggest_, &QPushButton::clicked, this, [this] { Suggest(); });
 
-  toggles_[0] = MakeShowToggle(window, ID_PASSWORD, ShowPasswordObjectName, "Show Password");
-  toggles_[1] = MakeShowToggle(window, ID_PASSCODE, ShowPassCodeObjectName, "Show PassCode");
-
-  auto* row = new QHBoxLayout;
-  row->addWidget(strength_, 1);
-  row->addWidget(toggles_[0]);
-  row->addWidget(toggles_[1]);
-  row->addWidget(suggest);
-  auto* column = qobject_cast<QBoxLayout*>(window->layout());
-  const int index = column != nullptr ? column->indexOf(belowRow) : -1;
-  if (column != nullptr) {
-    column->insertLayout(index < 0 ? 1 : index, row);
-    // The window's minimum was counted without this row.
-    window->setMinimumHeight(window->minimumHeight() + row->sizeHint().height() + column->spacing());
-  }
-
-  connect(boxes_[0], &QLineEdit::textChanged, this, [this] { UpdateStrength(); });
-  UpdateStrength();
+  toggles_[0] = MakeShowToggle(window, 0, ID_PASSWORD, ShowPasswordObjectName, "Show Password");
+  toggles_[1] = MakeShowToggle(window, 1, ID_PASSCODE, ShowPassCodeObjectName, "Show PassCode");
 }
 
-QPushButton* CredentialTools::MakeShowToggle(QWidget* window, int controlId, const char* objectName,
+QPushButton* CredentialTools::ShowToggle(int controlId) const {
+  return controlId == ID_PASSWORD ? toggles_[0] : controlId == ID_PASSCODE ? toggles_[1] : nullptr;
+}
+
+QPushButton* CredentialTools::MakeShowToggle(QWidget* window, int slot, int controlId, const char* objectName,
                                              const char* name) {
-  auto* box = qobject_cast<QLineEdit*>(dialog_.Control(controlId));
+  auto* box = dynamic_cast<CredentialBox*>(dialog_.Control(controlId));
   auto* toggle = new QPushButton(QStringLiteral("Show"), window);
   toggle->setObjectName(QString::fromLatin1(objectName));
   toggle->setAccessibleName(QString::fromLatin1(name));
@@ -68,32 +62,25 @@ QPushButton* CredentialTools::MakeShowToggle(QWidget* window, int controlId, con
   toggle->setAutoDefault(false);
   // A press leaves the focus where it is, so that the box can hide again when it goes.
   toggle->setFocusPolicy(Qt::NoFocus);
-  const int slot = controlId == ID_PASSWORD ? 0 : 1;
   boxes_[slot] = box;
+  if (box == nullptr) {
+    toggle->setEnabled(false);
+    return toggle;
+  }
   box->installEventFilter(this);
   connect(toggle, &QPushButton::toggled, this, [box](bool shown) {
-    box->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    if (shown) {
-      box->deselect();
-      box->setFocus(Qt::OtherFocusReason);
-    }
-  });
-  // While shown nothing of the box can be selected, so nothing reaches a clipboard
-  // or the X selection, as when it is masked.
-  connect(box, &QLineEdit::selectionChanged, this, [box] {
-    if (box->echoMode() == QLineEdit::Normal && box->hasSelectedText()) {
-      box->deselect();
-    }
+    box->SetShown(shown);
+    // Shown until the focus leaves it: it takes the focus to have it to leave.
+    if (shown) box->setFocus(Qt::OtherFocusReason);
   });
   return toggle;
 }
 
 bool CredentialTools::eventFilter(QObject* watched, QEvent* event) {
+  // The box masks itself as it loses the focus; its toggle follows.
   if (event->type() == QEvent::FocusOut) {
     for (int slot = 0; slot < 2; ++slot) {
-      if (watched == boxes_[slot]) {
-        toggles_[slot]->setChecked(false);
-      }
+      if (watched == boxes_[slot]) toggles_[slot]->setChecked(false);
     }
   }
   return QObject::eventFilter(watched, event);

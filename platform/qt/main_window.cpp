@@ -104,7 +104,17 @@ MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidg
   keysHint->setObjectName(QStringLiteral("keysHint"));
   keysHint->setTextFormat(Qt::PlainText);
   keysHint->setWordWrap(true);
-  const WindowLines lines = {sampleWarning_, messageArea_, plainTextCount_, passwordCount_, passCodeCount_, keysHint};
+  credentialTools_ = new CredentialTools(this, dialog_);
+  const WindowLines lines = {sampleWarning_,
+                             messageArea_,
+                             plainTextCount_,
+                             passwordCount_,
+                             passCodeCount_,
+                             keysHint,
+                             credentialTools_->StrengthLine(),
+                             credentialTools_->SuggestButton(),
+                             credentialTools_->ShowToggle(ID_PASSWORD),
+                             credentialTools_->ShowToggle(ID_PASSCODE)};
   LayOutMainWindow(this, dialog_, lines);
   FollowPaletteInBoxBorders(dialog_, palette());
   for (const int box : {ID_PASSWORD, ID_PASSCODE}) {
@@ -199,6 +209,7 @@ void MainWindow::BoxEdited(int controlId) {
       break;
     case ID_PASSWORD:
       passwordCount_->SetCount(CredentialCount(dialog_, ID_PASSWORD));
+      credentialTools_->UpdateStrength();
       UpdateSampleWarning();
       break;
     case ID_PASSCODE:

@@ -1,6 +1,7 @@
 // The main dialog on Linux: a plain top-level widget (no default button, no Esc to
 // reject) holding the template's eight controls, in template order, and the lines it
-// adds to them (the sample warning, the message area, the counts, the keys' line),
+// adds to them (the sample warning, the message area, the counts, the keys' line, the
+// strength line, Suggest and the Show toggles of platform/qt/credential_tools.h),
 // laid out as a desktop window of its own (platform/qt/window_layout.h). Every
 // message goes through MainDialogDispatch, as MainDialogProc on Windows; a command's
 // message goes to the message area.
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "app/main_dialog.h"
+#include "platform/qt/credential_tools.h"
 #include "platform/qt/length_counts.h"
 #include "platform/qt/message_area.h"
 #include "platform/qt/qt_dialog.h"
@@ -75,6 +77,7 @@ class MainWindow : public QWidget {
   QLabel* plainTextCount_ = nullptr;
   CredentialCountLine* passwordCount_ = nullptr;
   CredentialCountLine* passCodeCount_ = nullptr;
+  CredentialTools* credentialTools_ = nullptr;
   std::optional<bool> sampleShown_;
   bool commandRunning_ = false;
 };

@@ -49,6 +49,17 @@ QLabel* LabelAbove(QWidget* window, QWidget* box, int controlId, const char* obj
   return label;
 }
 
+// A credential box and its toggle, side by side at the left of the box's column.
+QHBoxLayout* BoxWithToggle(QWidget* box, QWidget* toggle) {
+  auto* row = new QHBoxLayout;
+  // The grid's spacing differs across and down, so a layout in it has none of its own.
+  row->setSpacing(box->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+  row->addWidget(box);
+  row->addWidget(toggle);
+  row->addStretch(1);
+  return row;
+}
+
 }  // namespace
 
 void LayOutMainWindow(QWidget* window, const QtDialog& dialog, const WindowLines& lines) {
@@ -58,19 +69,22 @@ void LayOutMainWindow(QWidget* window, const QtDialog& dialog, const WindowLines
   QPlainTextEdit* plain = LargeBox(dialog, ID_PLAIN_TEXT);
   QPlainTextEdit* encrypted = LargeBox(dialog, ID_ENCRYPTED_TEXT);
 
-  // The top row is a grid: each credential's label and box in row 0, what belongs to
-  // a box (its count) in the rows under it, in the box's column.
+  // The top row is a grid: each credential's label and box (with its Show toggle) in
+  // row 0, what belongs to a box in the rows under it, in the box's column: the
+  // counts, then the strength line and the Suggest button.
   auto* credentials = new QGridLayout;
   credentials->setVerticalSpacing(0);
   credentials->addWidget(dialog.Control(ID_ENCRYPT_BUTTON), 0, 0);
   credentials->setColumnStretch(1, 1);
   credentials->addWidget(dialog.Control(ID_PASSWORD_LABEL), 0, 2);
-  credentials->addWidget(dialog.Control(ID_PASSWORD), 0, 3);
+  credentials->addLayout(BoxWithToggle(dialog.Control(ID_PASSWORD), lines.showPassword), 0, 3);
   credentials->setColumnMinimumWidth(4, window->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
   credentials->addWidget(dialog.Control(ID_PASSCODE_LABEL), 0, 5);
-  credentials->addWidget(dialog.Control(ID_PASSCODE), 0, 6);
+  credentials->addLayout(BoxWithToggle(dialog.Control(ID_PASSCODE), lines.showPassCode), 0, 6);
   credentials->addWidget(lines.passwordCount, 1, 3, Qt::AlignLeft);
   credentials->addWidget(lines.passCodeCount, 1, 6, Qt::AlignLeft);
+  credentials->addWidget(lines.passwordStrength, 2, 3);
+  credentials->addWidget(lines.suggest, 2, 6, Qt::AlignLeft | Qt::AlignTop);
 
   auto* plainTextHead = new QHBoxLayout;
   plainTextHead->addWidget(LabelAbove(window, plain, ID_PLAIN_TEXT, PlainTextLabelObjectName));

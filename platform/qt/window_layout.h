@@ -1,8 +1,10 @@
 // The Linux window's own layout, as a desktop window is laid out rather than at the
 // template's rectangles: the desktop's font for the labels and buttons and a
 // fixed-pitch font for the armored block, in which I, l and 1 differ; the Encrypt
-// button and the credentials in the top row, each credential's count under its box,
-// the warning line and the message area below them, each large box under a visible
+// button and the credentials in the top row, each box's Show toggle beside it, each
+// credential's count under its box, the strength line under the Password's count and
+// the Suggest button under the PassCode's, the warning line and the message area
+// below them, each large box under a visible
 // label (the text's count beside the upper one), the Decrypt button between them,
 // the line on the keys at the foot. The large boxes take all the room that resizing
 // gives; the window cannot be made smaller than shows every control whole.
@@ -28,6 +30,10 @@ struct WindowLines {
   QWidget* passwordCount;
   QWidget* passCodeCount;
   QLabel* keysHint;
+  QLabel* passwordStrength;
+  QWidget* suggest;
+  QWidget* showPassword;
+  QWidget* showPassCode;
 };
 
 // Lays out window's eight controls, found through dialog, with the lines, and adds

@@ -1,8 +1,9 @@
 // The Linux window as assistive technology reads it: a dialog with its caption, every
 // control of its accessible tree, in template order and then the lines the window
-// adds (the warning, the message area, the counts, the keys' line, the labels of the
-// large boxes), with its role and name; each label tied to its box; the Password and PassCode
-// boxes marked as password boxes that give nothing of their text away.
+// adds (the warning, the message area, the counts, the keys' line, the strength line,
+// Suggest and the Show toggles, the labels of the large boxes), with its role and
+// name; each label tied to its box; the Password and PassCode boxes marked as
+// password boxes that give nothing of their text away.
 #include <QAccessible>
 #include <QTest>
 
@@ -41,12 +42,12 @@ constexpr ExpectedControl Expected[] = {
     {"passCodeCount", QAccessible::StaticText, "PassCode length: exactly 4 characters"},
     {"keysHint", QAccessible::StaticText,
      "Ctrl+Enter in a box runs its command; Alt+E encrypts and Alt+D decrypts from anywhere."},
-    {"plainTextLabel", QAccessible::StaticText, "Text-to-Encrypt"},
-    {"encryptedTextLabel", QAccessible::StaticText, "Encrypted-Text"},
     {"passwordStrength", QAccessible::StaticText, "Password strength"},
     {"suggestButton", QAccessible::PushButton, "Suggest a Password and PassCode"},
     {"showPassword", QAccessible::CheckBox, "Show Password"},
     {"showPassCode", QAccessible::CheckBox, "Show PassCode"},
+    {"plainTextLabel", QAccessible::StaticText, "Text-to-Encrypt"},
+    {"encryptedTextLabel", QAccessible::StaticText, "Encrypted-Text"},
 };
 
 }  // namespace

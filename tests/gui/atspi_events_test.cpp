@@ -4,8 +4,10 @@
 // replaced: no event carries a character of what they held or of the sample
 // credentials, and neither box sends a text-changed or caret event, while the
 // large boxes' events arrive with their text and the warning line is announced as it
-// goes and comes, so the listener is shown to hear what the window sends; and no
-// keystroke in a credential box is followed by an event of its own. Runs in
+// goes and comes, so the listener is shown to hear what the window sends; no
+// keystroke in a credential box is followed by an event of its own; and the strength
+// line is heard once for each change of its words, never for a keystroke that keeps
+// them. Runs in
 // the window's own process on a desktop with a screen reader on
 // (tests/gui/with-atspi).
 #include <QAccessible>
@@ -303,6 +305,52 @@ class AtspiEventsTest : public QObject {
     QVERIFY2(fromQuiet <= sampleChanges, qPrintable(heard.join(u'\n')));
     // Nor does anything else of the window follow the keys.
     QVERIFY2(listener_->Events().size() < typed.size(), qPrintable(heard.join(u'\n')));
+  }
+
+  // The strength line follows the typing, as it must, and costs one description
+  // change per change of its words: a keystroke that keeps them sends nothing, and
+  // the boxes and count lines stay as quiet as ever.
+  void theStrengthLineSendsOneEventPerChangeOfItsWords() {
+    auto* strength = window_->findChild<QLabel*>(QStringLiteral("passwordStrength"));
+    QVERIFY(strength != nullptr);
+    password_->Clear();
+    passCode_->Replace(QStringLiteral("wxyz"));
+    password_->setFocus();
+    PumpFor(1000);
+    QCOMPARE(strength->text(), QString());
+    listener_->Forget();
+    const QString typed = QStringLiteral("wQ9mZr4tLk8pV2nX");
+    QStringList lines;
+    int changes = 0;
+    for (int i = 0; i < typed.size(); ++i) {
+      tessarine::test::TypeText(password_, typed.mid(i, 1));
+      QTRY_COMPARE(password_->Characters().toString(), typed.left(i + 1));
+      if (lines.isEmpty() || lines.last() != strength->text()) ++changes;
+      lines << strength->text();
+    }
+    PumpFor(1500);
+    QVERIFY2(changes > 1, qPrintable(lines.join(u'\n')));
+
+    QStringList heard;
+    int fromStrength = 0;
+    int fromBoxesAndCounts = 0;
+    QStringList quiet = {PathOf(password_), PathOf(passCode_)};
+    for (const QString& line : {QStringLiteral("passwordCount"), QStringLiteral("passCodeCount")}) {
+      quiet << PathOf(window_->findChild<QWidget*>(line));
+    }
+    for (const Event& event : listener_->Events()) {
+      heard << QStringLiteral("%1 %2 %3").arg(event.path, event.member, event.text);
+      if (event.path == PathOf(strength)) {
+        ++fromStrength;
+        QCOMPARE(event.member, QStringLiteral("PropertyChange"));
+        QCOMPARE(event.kind, QStringLiteral("accessible-description"));
+      }
+      if (quiet.contains(event.path)) ++fromBoxesAndCounts;
+    }
+    qInfo("%d keystrokes, %d changes of the strength line's words, %d events from it", int(typed.size()), changes,
+          fromStrength);
+    QVERIFY2(fromStrength == changes, qPrintable(heard.join(u'\n')));
+    QVERIFY2(fromBoxesAndCounts == 0, qPrintable(heard.join(u'\n')));
   }
 
   void cleanupTestCase() {

@@ -1,12 +1,12 @@
 // What the window's memory holds of the credentials and the text, searched for in
 // the whole of the process's own readable memory (/proc/self/mem), as a program that
 // reads a swap file or a hibernation image would find it. The credentials are typed
-// a key at a time, sealed and opened with, then deleted from their boxes as a user
-// deletes them: before the deletion the search finds them in their boxes (so it
-// finds what is there), after it no form of either is anywhere: not UTF-16, not
-// UTF-8, not the Windows-1252 bytes the commands seal. Of the text, Qt keeps its own
-// UTF-16 copies (docs/security.md); every UTF-8 copy, which only Tessarine's reading
-// and writing of the box make, is gone once the commands have run.
+// a key at a time, sealed and opened with, shown and drawn, then deleted from their
+// boxes as a user deletes them: before the deletion the search finds them in their
+// boxes (so it finds what is there), after it no form of either is anywhere: not
+// UTF-16, not UTF-8, not the Windows-1252 bytes the commands seal. Of the text, Qt
+// keeps its own UTF-16 copies (docs/security.md); every UTF-8 copy, which only
+// Tessarine's reading and writing of the box make, is gone once the commands have run.
 //
 // The test holds no copy of what it searches for: each character is worked out from
 // its position when it is typed and again when it is compared.
@@ -16,12 +16,14 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "armor/radix64_alphabet.h"
 #include "platform/qt/credential_box.h"
@@ -157,6 +159,17 @@ class MemoryScanTest : public QObject {
     QTest::keyClick(plain, Qt::Key_D, Qt::AltModifier);
     QCOMPARE(plain->document()->characterCount() - 1, Text.length);
     QCOMPARE(window->Dialog().TextLength(ID_PASSWORD), static_cast<std::uint32_t>(2 * Password.length));
+
+    // Each shown and drawn, to be read out: the paint reads the box where it lies.
+    const std::pair<const char*, tessarine::CredentialBox*> toggles[] = {{"showPassword", password},
+                                                                        {"showPassCode", passCode}};
+    for (const auto& [toggle, box] : toggles) {
+      auto* button = window->findChild<QPushButton*>(QLatin1String(toggle));
+      QVERIFY(button != nullptr);
+      button->click();
+      QVERIFY(box->IsShown());
+      box->repaint();
+    }
 
     // They are in their boxes, where the search finds them.
     QCOMPARE(Find(Password, Form::Utf16).size(), 1);

@@ -28,7 +28,7 @@
     function showToggle(box, name) {
       const toggle = document.createElement('button');
       toggle.type = 'button';
-      toggle.textContent = 'Show';
+      toggle.textContent = name;
       toggle.setAttribute('aria-label', name);
       toggle.setAttribute('aria-pressed', 'false');
       toggle.tabIndex = -1;

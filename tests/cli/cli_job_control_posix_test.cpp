@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,7 +179,10 @@ class SessionOnTerminal {
       const std::size_t continued = shell.WaitFor("&", cursor);
       if (continued == std::string::npos) return ::testing::AssertionFailure() << "bg did not continue it";
       stopped = std::string::npos;
-      for (int ask = 0; ask < 20 && stopped == std::string::npos; ++ask) {
+      // Under load the program may take a while to reach its read: the shell is asked
+      // again for up to ten seconds, not a fixed number of times in a row.
+      for (int ask = 0; ask < 200 && stopped == std::string::npos; ++ask) {
+        if (ask != 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::size_t asked = shell.End();
         shell.Type("jobs\n");
         shell.WaitFor(ShellPrompt, asked);

@@ -4,8 +4,13 @@
 #include <cstdint>
 
 #include "app/dialog.h"
+#include "armor/armored_text.h"
 
 namespace tessarine {
+
+// The characters of each line of the armored text that Encrypt writes, for a window
+// that sizes its box to one line.
+inline constexpr std::int32_t EncryptedTextLineLength = ArmorBodyLineLength;
 
 // Shown in the result box when a working buffer cannot be allocated.
 inline constexpr char CommandOutOfMemoryText[] = "\r\n\r\n\tNot enough memory to run this command.";

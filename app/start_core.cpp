@@ -12,4 +12,9 @@ void StartCore() {
   InstallRadix64Alphabet();
 }
 
+CoreEngineNames RunningEngineNames() {
+  const CryptoEngineNames names = ActiveCryptoEngineNames();
+  return {names.sha256, names.aes};
+}
+
 }  // namespace tessarine

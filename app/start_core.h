@@ -12,4 +12,14 @@ namespace tessarine {
 // platform refuses of the hardening is left as it was.
 void StartCore();
 
+// The engines that compute SHA-256 and AES in this process ("portable", "SHA
+// extensions", "AES-NI", ...), static texts, for a program to say which run; chosen by
+// the first call of StartCore or of any engine.
+struct CoreEngineNames {
+  const char* sha256;
+  const char* aes;
+};
+
+CoreEngineNames RunningEngineNames();
+
 }  // namespace tessarine

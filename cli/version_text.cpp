@@ -1,6 +1,6 @@
 #include "cli/version_text.h"
 
-#include "crypto/engine_choice.h"
+#include "app/start_core.h"
 
 namespace tessarine::cli {
 
@@ -11,7 +11,7 @@ std::string VersionText() {
   if (sizeof commit > 1) {
     text += std::string("built from commit ") + commit + "\n";
   }
-  const CryptoEngineNames engines = ActiveCryptoEngineNames();
+  const CoreEngineNames engines = RunningEngineNames();
   text += std::string("SHA-256: ") + engines.sha256 + "; AES: " + engines.aes + "\n";
   return text;
 }

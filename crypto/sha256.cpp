@@ -11,7 +11,7 @@ const std::uint8_t Sha256Padding[64] = {0x80};
 
 namespace {
 
-// The initial hash value of FIPS 180-2, section 5.3.2.
+// The initial hash value of FIPS 180-4, section 5.3.3.
 constexpr std::uint32_t Sha256InitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
@@ -43,7 +43,7 @@ inline void StoreBigEndianPair(std::uint8_t* bytes, std::uint32_t high, std::uin
   std::memcpy(bytes, &pair, sizeof pair);
 }
 
-// FIPS 180-2 functions, section 4.1.2. The rotations are nested, which needs one
+// FIPS 180-4 functions, section 4.1.2. The rotations are nested, which needs one
 // temporary and fewer instructions: rotr(x ^ rotr(x ^ rotr(x, 9), 11), 2) equals
 // rotr(x, 2) ^ rotr(x, 13) ^ rotr(x, 22), and likewise for the others.
 inline std::uint32_t BigSigma0(std::uint32_t x) { return Rotr(x ^ Rotr(x ^ Rotr(x, 9), 11), 2); }
@@ -172,7 +172,7 @@ void Sha256Compress(Sha256Context& context, const std::uint8_t block[64]) {
 
 namespace {
 
-// The portable compression: FIPS 180-2 section 6.2.2 in plain integer code.
+// The portable compression: FIPS 180-4 section 6.2.2 in plain integer code.
 void CompressPortable(Sha256Context& context, const std::uint8_t block[64]) {
   std::uint32_t w[16];
   std::uint32_t a = context.state[0];
@@ -186,7 +186,7 @@ void CompressPortable(Sha256Context& context, const std::uint8_t block[64]) {
   std::uint32_t x;
   std::uint32_t y = b ^ c;
 
-  // The round constants of FIPS 180-2, section 4.2.2.
+  // The round constants of FIPS 180-4, section 4.2.2.
   TESSARINE_SHA256_EIGHT(TESSARINE_SHA256_R0, 0, 0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b,
                          0x59f111f1, 0x923f82a4, 0xab1c5ed5);
   TESSARINE_SHA256_EIGHT(TESSARINE_SHA256_R0, 8, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74,

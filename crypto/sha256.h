@@ -1,4 +1,4 @@
-// SHA-256 (FIPS 180-2) over whole bytes, streaming, on a context the caller owns.
+// SHA-256 (FIPS 180-4) over whole bytes, streaming, on a context the caller owns.
 #pragma once
 
 #include <cstdint>

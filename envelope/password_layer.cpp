@@ -22,9 +22,6 @@ constexpr std::uint32_t FirstBodyRow = 4;
 // cipher decrypts them side by side.
 constexpr std::uint32_t OpenBatchRows = 8;
 
-// The one text cursor of the program; only the sealing layer reads through it.
-std::uint32_t textChunkCursor = 0;
-
 // Copies the ciphertext of up to OpenBatchRows body rows from first on into gathered
 // and returns their number. The rows are separate blocks of memory; gathered, the
 // blocks go through the MAC in one run and are decrypted side by side, as CBC
@@ -52,15 +49,14 @@ std::uint32_t BytesBeforeNul(const std::uint8_t* block) {
 
 }  // namespace
 
-std::uint32_t ReadTextChunk(const char* text, char* destination, std::uint32_t limit, int restart) {
-  if (restart != 0) {
-    textChunkCursor = 0;
-  }
+std::uint32_t ReadTextChunk(const char* text, std::uint32_t* cursor, char* destination, std::uint32_t limit) {
+  std::uint32_t at = *cursor;
   std::uint32_t copied = 0;
-  while (text[textChunkCursor] != '\0' && copied < limit) {
-    destination[copied++] = text[textChunkCursor++];
+  while (text[at] != '\0' && copied < limit) {
+    destination[copied++] = text[at++];
   }
   destination[copied] = '\0';
+  *cursor = at;
   return copied;
 }
 
@@ -131,13 +127,14 @@ std::uint32_t SealPasswordLayerWithValues(const char* text, BlockTable table, co
   // The KeyBlock is zeroed as soon as the body key is scheduled and the MAC keyed.
   SecureZero(keyBlock, sizeof keyBlock);
 
-  // The reset writes a NUL into byte 0 and leaves bytes 1-15 holding row 3's
+  // A read of nothing writes a NUL into byte 0 and leaves bytes 1-15 holding row 3's
   // ciphertext, so a short last chunk is completed with bytes of the previous
   // ciphertext block.
   char* chunk = reinterpret_cast<char*>(work);
-  ReadTextChunk(text, chunk, 0, 1);
+  std::uint32_t cursor = 0;
+  ReadTextChunk(text, &cursor, chunk, 0);
   std::uint32_t row = FirstBodyRow;
-  while (ReadTextChunk(text, chunk, BlockSize, 0) > 0) {
+  while (ReadTextChunk(text, &cursor, chunk, BlockSize) > 0) {
     AesCbcEncrypt(aes, chain, work, work, 1);
     HmacSha256Update(hmac, work, BlockSize);
     std::memcpy(table[row], work, BlockSize);

@@ -48,10 +48,10 @@ std::uint32_t SealPasswordLayerWithValues(const char* text, BlockTable table, co
 // X = SHA-256(X || password); the key is X.
 void DerivePasswordKey(const std::uint8_t headerIv[16], const char* password, std::uint8_t passwordKey[32]);
 
-// Copies text bytes from the program-wide cursor into destination until a NUL or
-// limit bytes, writes a NUL behind them and returns their number. restart != 0 puts
-// the cursor back to the start of text first. destination holds limit + 1 bytes.
-std::uint32_t ReadTextChunk(const char* text, char* destination, std::uint32_t limit, int restart);
+// Copies text bytes from *cursor (an index into text, 0 at the start) into
+// destination until a NUL or limit bytes, moves the cursor past them, writes a NUL
+// behind them and returns their number. destination holds limit + 1 bytes.
+std::uint32_t ReadTextChunk(const char* text, std::uint32_t* cursor, char* destination, std::uint32_t limit);
 
 // Opens rows 0..rowCount-1 into output (outputCapacity bytes, NUL included, at least
 // 10015) and returns 0; or puts the too-short or the altered message there and

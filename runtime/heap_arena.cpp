@@ -44,6 +44,7 @@ struct Arena {
   std::size_t granules;  // a multiple of 64: a page holds at least 256
   std::uint64_t* used;   // one bit per granule; kept outside the region, so that a
                          // write past a block cannot reach it
+  std::uint64_t* starts; // one bit per granule: the first of each block handed out
   std::size_t cursor;    // where the search for the next block starts
   std::size_t granulesInUse;
   std::size_t peakGranules;
@@ -54,6 +55,7 @@ struct Arena {
 };
 
 std::uint64_t processBitmap[HeapArenaSize / Granule / GranulesPerWord];
+std::uint64_t processStarts[HeapArenaSize / Granule / GranulesPerWord];
 Arena processArena;
 bool processArenaStarted = false;
 Arena* currentArena = nullptr;
@@ -62,13 +64,15 @@ std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit 
 
 std::size_t GranulesFor(std::size_t size) { return (size == 0 ? 1 : RoundUp(size, Granule) / Granule) + RedZoneGranules; }
 
-void SetUp(Arena& arena, std::size_t size, const SecretPagesPlatform& platform, std::uint64_t* bitmap) {
+void SetUp(Arena& arena, std::size_t size, const SecretPagesPlatform& platform, std::uint64_t* bitmap,
+           std::uint64_t* starts) {
   arena = Arena{};
   arena.platform = &platform;
   arena.size = RoundUp(size, platform.pageSize());
   arena.start = static_cast<std::uint8_t*>(platform.map(arena.size));
   arena.used = bitmap;
-  if (arena.start == nullptr || bitmap == nullptr) {
+  arena.starts = starts;
+  if (arena.start == nullptr || bitmap == nullptr || starts == nullptr) {
     arena.state = SecretMemoryState::MayReachSwap;
     return;
   }
@@ -89,6 +93,16 @@ void SetUp(Arena& arena, std::size_t size, const SecretPagesPlatform& platform, 
 
 bool IsUsed(const Arena& arena, std::size_t granule) {
   return (arena.used[granule / GranulesPerWord] >> (granule % GranulesPerWord)) & 1;
+}
+
+bool IsStart(const Arena& arena, std::size_t granule) {
+  return (arena.starts[granule / GranulesPerWord] >> (granule % GranulesPerWord)) & 1;
+}
+
+void MarkStart(Arena& arena, std::size_t granule, bool start) {
+  const std::uint64_t bit = std::uint64_t{1} << (granule % GranulesPerWord);
+  std::uint64_t& word = arena.starts[granule / GranulesPerWord];
+  word = start ? (word | bit) : (word & ~bit);
 }
 
 // The first run of count free granules at or after from, or granules when none.
@@ -143,6 +157,7 @@ void* TakeFrom(Arena& arena, std::size_t size) {
     return nullptr;
   }
   MarkRun(arena, first, count, true);
+  MarkStart(arena, first, true);
   arena.cursor = first + count == arena.granules ? 0 : first + count;
   arena.granulesInUse += count;
   arena.peakGranules = arena.granulesInUse > arena.peakGranules ? arena.granulesInUse : arena.peakGranules;
@@ -161,17 +176,32 @@ Arena* ArenaHolding(const void* block) {
   return nullptr;
 }
 
-void GiveTo(Arena& arena, void* block, std::size_t size) {
-  const std::size_t first = static_cast<std::size_t>(static_cast<std::uint8_t*>(block) - arena.start) / Granule;
-  const std::size_t count = GranulesFor(size);
-  if (first + count > arena.granules) {
-    return;
+// Whether count granules from first are exactly one block in use: its first granule
+// starts it, none after starts another, and the granule past them is not its too.
+bool IsBlockInUse(const Arena& arena, std::size_t first, std::size_t count) {
+  if (first + count > arena.granules || !IsStart(arena, first)) {
+    return false;
   }
   for (std::size_t g = first; g < first + count; ++g) {
-    if (!IsUsed(arena, g)) {
-      return;  // not a block of this arena as taken: given back twice, or with another size
+    if (!IsUsed(arena, g) || (g != first && IsStart(arena, g))) {
+      return false;
     }
   }
+  const std::size_t next = first + count;
+  return next == arena.granules || !IsUsed(arena, next) || IsStart(arena, next);
+}
+
+void GiveTo(Arena& arena, void* block, std::size_t size) {
+  const auto offset = static_cast<std::size_t>(static_cast<std::uint8_t*>(block) - arena.start);
+  const std::size_t first = offset / Granule;
+  const std::size_t count = GranulesFor(size);
+  // Not a block as this arena handed it out: given back twice, with another size, or
+  // from inside a block. The arena's books no longer say what is in use, and a block
+  // could be handed out twice: stop here, as a corrupted heap does.
+  if (offset % Granule != 0 || !IsBlockInUse(arena, first, count)) {
+    std::abort();
+  }
+  MarkStart(arena, first, false);
   MarkRun(arena, first, count, false);
   Poison(block, count * Granule);
   arena.granulesInUse -= count;
@@ -185,7 +215,7 @@ void GiveTo(Arena& arena, void* block, std::size_t size) {
 SecretMemoryState StartHeapArena() {
   if (!processArenaStarted) {
     processArenaStarted = true;
-    SetUp(processArena, HeapArenaSize, SystemSecretPages(), processBitmap);
+    SetUp(processArena, HeapArenaSize, SystemSecretPages(), processBitmap, processStarts);
     processArena.previous = currentArena;
     currentArena = &processArena;
   }
@@ -222,7 +252,8 @@ ScopedHeapArena::ScopedHeapArena(std::size_t size, const SecretPagesPlatform& pl
   StartHeapArena();
   auto* arena = static_cast<Arena*>(std::calloc(1, sizeof(Arena)));
   const std::size_t words = RoundUp(size, platform.pageSize()) / Granule / GranulesPerWord;
-  SetUp(*arena, size, platform, static_cast<std::uint64_t*>(std::calloc(words, sizeof(std::uint64_t))));
+  SetUp(*arena, size, platform, static_cast<std::uint64_t*>(std::calloc(words, sizeof(std::uint64_t))),
+        static_cast<std::uint64_t*>(std::calloc(words, sizeof(std::uint64_t))));
   arena->previous = currentArena;
   currentArena = arena;
   arena_ = arena;
@@ -236,6 +267,7 @@ ScopedHeapArena::~ScopedHeapArena() {
     arena->platform->unmap(arena->start, arena->size);
   }
   std::free(arena->used);
+  std::free(arena->starts);
   std::free(arena);
 }
 

@@ -39,7 +39,9 @@ SecretMemoryState StartHeapArena();
 void* HeapArenaTake(std::size_t size);
 
 // Takes back a block of HeapArenaTake with the size it was taken with. Its bytes are
-// left as they are: the caller wipes first. nullptr is ignored.
+// left as they are: the caller wipes first. nullptr is ignored. A block of the arena
+// that it does not hold as handed out (given back twice, with another size, or a
+// pointer inside a block) aborts the process.
 void HeapArenaGive(void* block, std::size_t size);
 
 // Test seam: for the guard's lifetime, blocks come from an arena of its own of the

@@ -10,7 +10,7 @@
 #include <QTextDocument>
 #include <QtMath>
 
-#include "armor/armored_text.h"
+#include "app/commands.h"
 #include "platform/qt/accessible_names.h"
 #include "platform/qt/notice_line.h"
 #include "resources/dialog_template.h"
@@ -138,7 +138,7 @@ QSize DefaultWindowSize(const QWidget* window, const QtDialog& dialog, const Win
   // A body line and the caret after it, inside the document's margins, the box's
   // frame and its scroll bar, inside the window's margins.
   const QMargins margins = window->layout()->contentsMargins();
-  const int lineWidth = fixed.horizontalAdvance(QString(ArmorBodyLineLength + 1, QLatin1Char('M'))) +
+  const int lineWidth = fixed.horizontalAdvance(QString(EncryptedTextLineLength + 1, QLatin1Char('M'))) +
                         2 * qCeil(encrypted->document()->documentMargin()) + 2 * encrypted->frameWidth() +
                         encrypted->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                         encrypted->verticalScrollBar()) +

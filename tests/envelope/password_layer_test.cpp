@@ -54,20 +54,23 @@ TEST(DerivePasswordKey, TakesExactly8192StepsOfSha256) {
   EXPECT_FALSE(std::memcmp(key, after8191, sizeof key) == 0);
 }
 
-TEST(ReadTextChunk, KeepsOneCursorAcrossCallsUntilRestarted) {
+TEST(ReadTextChunk, MovesItsCallersCursorThroughTheText) {
   const char text[] = "abcdefghij";
   char chunk[8];
-  EXPECT_EQ(ReadTextChunk(text, chunk, 0, 1), 0u);
+  std::uint32_t cursor = 0;
+  EXPECT_EQ(ReadTextChunk(text, &cursor, chunk, 0), 0u);
   EXPECT_STREQ(chunk, "");
-  EXPECT_EQ(ReadTextChunk(text, chunk, 4, 0), 4u);
+  EXPECT_EQ(ReadTextChunk(text, &cursor, chunk, 4), 4u);
   EXPECT_STREQ(chunk, "abcd");
-  EXPECT_EQ(ReadTextChunk(text, chunk, 4, 0), 4u);
-  EXPECT_STREQ(chunk, "efgh");
-  EXPECT_EQ(ReadTextChunk(text, chunk, 4, 0), 2u);
-  EXPECT_STREQ(chunk, "ij");
-  EXPECT_EQ(ReadTextChunk(text, chunk, 4, 0), 0u);
-  EXPECT_EQ(ReadTextChunk(text, chunk, 3, 1), 3u) << "restart goes back to the start";
+  std::uint32_t other = 0;
+  EXPECT_EQ(ReadTextChunk(text, &other, chunk, 3), 3u) << "another cursor starts at its own place";
   EXPECT_STREQ(chunk, "abc");
+  EXPECT_EQ(ReadTextChunk(text, &cursor, chunk, 4), 4u);
+  EXPECT_STREQ(chunk, "efgh");
+  EXPECT_EQ(ReadTextChunk(text, &cursor, chunk, 4), 2u);
+  EXPECT_STREQ(chunk, "ij");
+  EXPECT_EQ(ReadTextChunk(text, &cursor, chunk, 4), 0u);
+  EXPECT_EQ(cursor, 10u);
 }
 
 TEST(SealPasswordLayer, RowCountIsSixPlusTheBodyBlocks) {

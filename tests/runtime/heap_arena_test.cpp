@@ -1,6 +1,7 @@
 #include "runtime/heap_arena.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +172,54 @@ TEST_F(HeapArena, TheLongestCommandsFitAndMakeNoPageCall) {
   EXPECT_EQ(script.unmaps, 0);
   EXPECT_EQ(arena.OverflowBlocks(), 0u) << "nothing came from the process heap";
   EXPECT_LT(arena.PeakBytes(), HeapArenaSize);
+}
+
+// A release that the arena did not hand out aborts the process: with its books wrong,
+// it could hand one block out twice. The arena knows sizes in whole 16-byte granules.
+// Each release is made in a child, on two neighbouring 64-byte blocks of an arena of
+// its own; the right release lets the child end normally.
+struct Release {
+  const char* what;
+  void (*give)(std::uint8_t* first, std::uint8_t* second);
+};
+constexpr std::size_t BlockSize = 64;
+
+void ReleaseInChild(const Release& release) {
+  ScopedHeapArena arena(SystemSecretPages().pageSize(), SystemSecretPages());
+  auto* first = static_cast<std::uint8_t*>(HeapArenaTake(BlockSize));
+  auto* second = static_cast<std::uint8_t*>(HeapArenaTake(BlockSize));
+  if (first == nullptr || second == nullptr || arena.OverflowBlocks() != 0) std::_Exit(2);
+  release.give(first, second);
+  std::_Exit(0);
+}
+
+TEST(HeapArenaDeathTest, AbortsOnAReleaseItDidNotHandOut) {
+#ifdef TESSARINE_TESTS_UNDER_EMULATOR
+  // The emulator cannot run the test program again by itself, as the threadsafe style does.
+  GTEST_FLAG_SET(death_test_style, "fast");
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
+  const Release right = {"each block with its size", [](std::uint8_t* first, std::uint8_t* second) {
+                           HeapArenaGive(second, BlockSize);
+                           HeapArenaGive(first, BlockSize);
+                         }};
+  EXPECT_EXIT(ReleaseInChild(right), ::testing::ExitedWithCode(0), "") << right.what;
+  const Release wrong[] = {
+      {"given back twice",
+       [](std::uint8_t* first, std::uint8_t*) {
+         HeapArenaGive(first, BlockSize);
+         HeapArenaGive(first, BlockSize);
+       }},
+      {"a granule short", [](std::uint8_t* first, std::uint8_t*) { HeapArenaGive(first, BlockSize - 16); }},
+      {"into the next block", [](std::uint8_t* first, std::uint8_t*) { HeapArenaGive(first, 2 * BlockSize); }},
+      {"into free granules", [](std::uint8_t*, std::uint8_t* second) { HeapArenaGive(second, BlockSize + 16); }},
+      {"from inside a block", [](std::uint8_t* first, std::uint8_t*) { HeapArenaGive(first + 16, BlockSize - 16); }},
+      {"off a granule", [](std::uint8_t* first, std::uint8_t*) { HeapArenaGive(first + 1, BlockSize - 1); }},
+  };
+  for (const Release& release : wrong) {
+    EXPECT_DEATH(ReleaseInChild(release), "") << release.what;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace tessarine {
 
+static_assert(SuggestionFailureBufferSize == RandomFailureTextCapacity + 2);
+
 namespace {
 
 struct TimeUnit {

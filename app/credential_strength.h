@@ -84,6 +84,10 @@ struct SuggestedCredentials {
 // highest on, 5 at a time, each the index of one character (110 of the 128 bits).
 void SuggestionFromBlock(const std::uint8_t block[16], SuggestedCredentials& suggestion);
 
+// The room a caller gives SuggestCredentials for the random source's message, NUL
+// included (its capacity 510, and two bytes to spare).
+inline constexpr std::size_t SuggestionFailureBufferSize = 512;
+
 // Draws one value from the random source and makes the pair of it; the value is
 // wiped before it returns. On failure the source's message (capacity 510) is in
 // failureDestination and suggestion holds nothing. The caller wipes suggestion.

@@ -11,7 +11,6 @@
 #include "app/sample_credentials.h"
 #include "app/pasted_blocks.h"
 #include "cli/arguments.h"
-#include "crypto/random_source.h"
 #include "cli/cli_dialog.h"
 #include "cli/cli_platform.h"
 #include "cli/credentials.h"
@@ -508,7 +507,7 @@ class CliRun {
 // The pair on standard output, the reminder on standard error; every copy is wiped.
 int Suggest(const CliOptions& options, const CliStreams& streams) {
   SuggestedCredentials suggestion{};
-  char failure[RandomFailureTextCapacity + 2] = {};
+  char failure[SuggestionFailureBufferSize] = {};
   if (!SuggestCredentials(suggestion, failure)) {
     const std::string line = std::string(ProgramName) + ": " + FoldMessage(failure) + "\n";
     WriteDescriptor(streams.error, line.data(), line.size());

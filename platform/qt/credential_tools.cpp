@@ -3,7 +3,6 @@
 #include <QEvent>
 
 #include "app/credential_strength.h"
-#include "crypto/random_source.h"
 #include "resources/control_ids.h"
 #include "runtime/secure_fill.h"
 
@@ -121,7 +120,7 @@ void CredentialTools::UpdateStrength() {
 
 void CredentialTools::Suggest() {
   SuggestedCredentials suggestion{};
-  char failure[RandomFailureTextCapacity + 2];
+  char failure[SuggestionFailureBufferSize];
   if (SuggestCredentials(suggestion, failure)) {
     dialog_.ReplaceText(ID_PASSWORD, suggestion.password);
     dialog_.ReplaceText(ID_PASSCODE, suggestion.passCode);

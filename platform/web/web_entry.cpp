@@ -8,7 +8,6 @@
 #include "app/dialog.h"
 #include "app/sample_credentials.h"
 #include "app/start_core.h"
-#include "crypto/random_source.h"
 #include "resources/dialog_template.h"
 #include "runtime/secure_fill.h"
 #include "runtime/text_encoding.h"
@@ -162,7 +161,7 @@ TESSARINE_EXPORT("strength_line") const char* TessarineStrengthLine() { return t
 // 1 when a new pair is at suggested_password and suggested_passcode, else 0 (the
 // random source failed, and both are empty).
 TESSARINE_EXPORT("suggest") std::int32_t TessarineSuggest() {
-  char failure[tessarine::RandomFailureTextCapacity + 2];
+  char failure[tessarine::SuggestionFailureBufferSize];
   return tessarine::SuggestCredentials(tessarine::pageSuggestion, failure) ? 1 : 0;
 }
 

@@ -235,23 +235,6 @@ bool ExamineOutput(const char* path, OutputTarget& target) {
   return true;
 }
 
-bool WriteOutput(const OutputTarget& target, const char* bytes, std::size_t count, bool replace) {
-  switch (target.kind) {
-    case OutputKind::Absent:
-      return WriteWholeFile(target.path.c_str(), bytes, count, false);
-    case OutputKind::Regular:
-      return WriteWholeFile(target.path.c_str(), bytes, count, replace);
-    case OutputKind::Directory:
-      errno = EISDIR;
-      return false;
-    case OutputKind::Direct:
-    case OutputKind::Descriptor:
-      break;
-  }
-  const int descriptor = OpenOutputDirectly(target);
-  return descriptor >= 0 && WriteAndCloseOutput(descriptor, bytes, count);
-}
-
 int OpenOutputDirectly(const OutputTarget& target) {
   const HANDLE handle = OpenExisting(target.path.c_str(), GENERIC_WRITE);
   if (handle == INVALID_HANDLE_VALUE) {

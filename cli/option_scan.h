@@ -18,12 +18,12 @@ struct OptionSpec {
 };
 
 enum class ScanEventKind {
-  Option,         // option: the spec's index; text: its value (when it takes one)
+  Option,         // option: the index of its OptionSpec; text: its value (when it takes one)
   Operand,        // text: the argument
   Unknown,        // text: the option as typed, a short one alone, a long one without =VALUE
   Ambiguous,      // text: the long name as typed, without =VALUE
-  MissingValue,   // option: the spec's index; text: its name in the form used (-o or --output)
-  UnwantedValue,  // option: the spec's index; text: its long name (--crlf)
+  MissingValue,   // option: the index of its OptionSpec; text: its name in the form used (-o or --output)
+  UnwantedValue,  // option: the index of its OptionSpec; text: its long name (--crlf)
 };
 
 struct ScanEvent {

@@ -3,55 +3,39 @@
 #include <cstddef>
 
 #include "resources/control_ids.h"
+#include "tests/support/line_break_text.h"
 
 namespace tessarine::test {
 
 namespace {
 
-// The lines of a block, CR LF each.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 std::string Quoted(const std::string& block, const std::string& prefix) {
-  std::vector<std::string> lines = Lines(block);
+  std::vector<std::string> lines = CrLfLines(block);
   for (std::string& line : lines) line = prefix + line;
-  return Joined(lines);
+  return JoinedLines(lines);
 }
 
 // The block with count of its lines from first on taken out (line 0 is the opening
 // rule line).
 std::string WithoutLines(const std::string& block, std::size_t first, std::size_t count) {
-  std::vector<std::string> lines = Lines(block);
+  std::vector<std::string> lines = CrLfLines(block);
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
               lines.begin() + static_cast<std::ptrdiff_t>(first + count));
-  return Joined(lines);
+  return JoinedLines(lines);
 }
 
 // The block's first lines only: what is left of a reply cut short.
 std::string FirstLines(const std::string& block, std::size_t count) {
-  std::vector<std::string> lines = Lines(block);
+  std::vector<std::string> lines = CrLfLines(block);
   lines.resize(count);
-  return Joined(lines);
+  return JoinedLines(lines);
 }
 
 // One alphabet character more in the middle of the second body line.
 std::string WithACharacterMore(const std::string& block) {
-  std::vector<std::string> lines = Lines(block);
+  std::vector<std::string> lines = CrLfLines(block);
   lines[2].insert(30, "Q");
-  return Joined(lines);
+  return JoinedLines(lines);
 }
 
 const std::string SamplePassword = TESSARINE_SAMPLE_PASSWORD;
@@ -126,10 +110,10 @@ std::vector<Conversation> Conversations(const Sealer& seal) {
        std::string(72, '-') + "\r\nSubject: Re: [Ticket #4711] Monday\r\n" + WithoutLines(b, 0, 1), O::Opens, reply,
        {}},
       {"a block whose name line a signature replaced, below a quoted one",
-       wrote + Quoted(a, "> ") + "\r\n" + WithoutLines(b, Lines(b).size() - 1, 1) + "-- \r\nBob\r\n", O::Opens, reply,
+       wrote + Quoted(a, "> ") + "\r\n" + WithoutLines(b, CrLfLines(b).size() - 1, 1) + "-- \r\nBob\r\n", O::Opens, reply,
        {earlier}},
       {"a block that lost its closing lines, a line of text, then another block: the first, as read strictly",
-       WithoutLines(a, Lines(a).size() - 2, 2) + "Sent from my phone\r\n" + b, O::Opens, earlier, {reply}, true},
+       WithoutLines(a, CrLfLines(a).size() - 2, 2) + "Sent from my phone\r\n" + b, O::Opens, earlier, {reply}, true},
   };
 }
 

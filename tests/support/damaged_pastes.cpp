@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "tests/support/line_break_text.h"
+
 namespace tessarine::test {
 
 namespace {
@@ -13,26 +15,10 @@ const std::string ZeroWidthSpace = "\xE2\x80\x8B";
 const std::string SoftHyphen = "\xC2\xAD";
 const std::string Bom = "\xEF\xBB\xBF";
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines, const std::string& lineBreak = "\r\n") {
-  std::string text;
-  for (const std::string& line : lines) text += line + lineBreak;
-  return text;
-}
-
 std::string EachLine(const std::string& text, const std::function<std::string(const std::string&)>& change) {
-  std::vector<std::string> lines = SplitLines(text);
+  std::vector<std::string> lines = CrLfLines(text);
   for (std::string& line : lines) line = change(line);
-  return JoinLines(lines);
+  return JoinedLines(lines);
 }
 
 std::string Prefixed(const std::string& text, const std::string& prefix) {
@@ -65,7 +51,7 @@ std::string Refilled(const std::string& text, std::size_t width) {
     lines.back() += (lines.back().empty() ? "" : " ") + word;
     start = wordEnd;
   }
-  return JoinLines(lines);
+  return JoinedLines(lines);
 }
 
 // The first body line, the one after the opening rule line, changed.
@@ -98,14 +84,14 @@ std::string WithoutFirstLine(const std::string& text) { return text.substr(text.
 
 std::string Folded(const std::string& text, std::size_t width, bool trimmed) {
   std::vector<std::string> pieces;
-  for (const std::string& line : SplitLines(text)) {
+  for (const std::string& line : CrLfLines(text)) {
     for (std::size_t at = 0; at == 0 || at < line.size(); at += width) {
       std::string piece = line.substr(at, width);
       if (trimmed) piece.erase(piece.find_last_not_of(' ') + 1);
       pieces.push_back(piece);
     }
   }
-  return JoinLines(pieces);
+  return JoinedLines(pieces);
 }
 
 std::string WithLineBreaks(const std::string& crLfText, const std::string& lineBreak) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tessarine::test {
 
@@ -24,6 +25,25 @@ inline std::string WithLf(const std::string& text) {
     converted += text[i];
   }
   return converted;
+}
+
+// The lines of a CR LF text, without their line breaks; a last line without one
+// counts too.
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The lines joined again, each followed by lineBreak.
+inline std::string JoinedLines(const std::vector<std::string>& lines, const std::string& lineBreak = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineBreak;
+  return text;
 }
 
 }  // namespace tessarine::test

@@ -1,0 +1,92 @@
+# What the stage scripts share: sourced by them, never run. Sets root (the
+# repository) and jobs, and gives a private display, a fresh Wine prefix, clean-up
+# at exit and ctest runs whose results are kept for scripts/test to add up.
+# shellcheck shell=bash
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+jobs=${TESSARINE_JOBS:-$(nproc)}
+# Where every ctest run of a stage leaves its JUnit file; scripts/test adds them up.
+results=${TESSARINE_RESULTS:-$root/build/results}
+
+stage_cleanups=()
+# stage_at_exit COMMAND: runs COMMAND when the script exits, the last added first.
+stage_at_exit() { stage_cleanups+=("$1"); }
+stage_run_cleanups() {
+  local i
+  for ((i = ${#stage_cleanups[@]} - 1; i >= 0; i--)); do eval "${stage_cleanups[i]}" || true; done
+}
+trap stage_run_cleanups EXIT
+
+# stage_display LOG: starts an Xvfb of the stage's own (it picks a free number) and
+# exports DISPLAY; the server is stopped at exit. Fails when it does not start.
+stage_display() {
+  local log=$1 display_file xvfb_pid wait
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
+  xvfb_pid=$!
+  stage_at_exit "kill $xvfb_pid 2>/dev/null; rm -f '$display_file'"
+  for ((wait = 0; wait < 100; wait++)); do
+    [[ -s "$display_file" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -s "$display_file" ]] || { echo "Xvfb did not start"; cat "$log"; return 1; }
+  export DISPLAY=":$(head -n1 "$display_file")"
+}
+
+# stage_wine_prefix PREFIX: makes a fresh Wine prefix at PREFIX and keeps one Wine
+# server running for it until exit. A server that exits when its last program has
+# ended (three seconds on) can go just as the next launch connects, and that launch
+# then ends at once without a word: right after the prefix is made, and wherever
+# the tests leave a gap.
+stage_wine_prefix() {
+  local prefix=$1
+  # A server left running for an earlier prefix at this path would serve the new one.
+  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$prefix" "$prefix.lock" "$prefix.relaunched"
+  stage_at_exit "WINEPREFIX='$prefix' wineserver -k >/dev/null 2>&1"
+  "$root/tests/windows/wine-run" "$prefix" cmd /c exit 0 || { echo "the Wine prefix could not be made"; return 1; }
+  WINEPREFIX=$prefix wineserver --wait
+  WINEPREFIX=$prefix wineserver --persistent || { echo "the Wine server could not be started"; return 1; }
+}
+
+# stage_ctest NAME BUILD [CTEST ARGUMENTS...]: runs ctest in BUILD, keeping its
+# JUnit file as $results/NAME.xml, and prints "NAME: N passed, N failed" (and the
+# skipped, if any) from that file. Returns ctest's status.
+stage_ctest() {
+  local name=$1 build=$2 status
+  shift 2
+  mkdir -p "$results"
+  rm -f "$results/$name.xml"
+  (cd "$build" && ctest --output-on-failure --output-junit "$results/$name.xml" "$@")
+  status=$?
+  stage_summary "$name" "$results/$name.xml"
+  return $status
+}
+
+# stage_summary NAME FILE...: the line "NAME: N passed, N failed" over JUnit files.
+stage_summary() {
+  local name=$1 passed failed skipped
+  shift
+  read -r passed failed skipped < <("$root/scripts/lib/junit-totals" "$@")
+  echo "$name: $passed passed, $failed failed$( ((skipped == 0)) || echo ", $skipped skipped")"
+}
+
+# stage_give_up NAME MESSAGE: a step that cannot be done, before any test ran, is one
+# failure of the stage, kept as a JUnit file of its own so that scripts/test counts it.
+stage_give_up() {
+  local name=$1 message=$2
+  mkdir -p "$results"
+  python3 - "$results/$name-setup.xml" "$name" "$message" <<'PY'
+import sys
+from xml.sax.saxutils import quoteattr
+path, name, message = sys.argv[1:]
+with open(path, "w", encoding="utf-8") as out:
+    out.write(f'<testsuite name={quoteattr(name)} tests="1" failures="1">\n'
+              f'  <testcase name={quoteattr(name + " set-up")} status="fail">'
+              f'<failure message={quoteattr(message)}/></testcase>\n</testsuite>\n')
+PY
+  echo "test-$name: $message"
+  echo "$name: 0 passed, 1 failed"
+  exit 1
+}

@@ -181,8 +181,8 @@ QWidget* MainWindow::CreateControl(const DialogControlTemplate& control) {
     case DialogControlKind::Label: {
       auto* label = new QLabel(this);
       label->setTextFormat(Qt::PlainText);
-      label->setAlignment(Qt::AlignLeft | (HasFlag(control, DialogControlTextCentredVertically) ? Qt::AlignVCenter
-                                                                                         : Qt::AlignTop));
+      const bool centred = HasFlag(control, DialogControlTextCentredVertically);
+      label->setAlignment(Qt::AlignLeft | (centred ? Qt::AlignVCenter : Qt::AlignTop));
       widget = label;
       break;
     }

@@ -5,17 +5,16 @@
 
 namespace tessarine {
 
-bool MainDialogDispatch(DialogInterface& dialog, DialogCloser& closer, std::uint32_t message, std::uintptr_t wParam) {
-  switch (message) {
-    case DialogMessageInitDialog:
-    case DialogMessageSize:
+bool MainDialogDispatch(DialogInterface& dialog, DialogCloser& closer, const DialogEvent& event) {
+  switch (event.kind) {
+    case DialogEventKind::Opened:
+    case DialogEventKind::Resized:
       return true;
-    case DialogMessageClose:
+    case DialogEventKind::CloseAsked:
       closer.EndDialog(0);
       return true;
-    case DialogMessageCommand:
-      // Only the identifier in the low word counts; the notification code is ignored.
-      switch (wParam & 0xFFFFu) {
+    case DialogEventKind::Command:
+      switch (event.controlId) {
         case ID_ENCRYPT_BUTTON:
           RunEncryptCommand(dialog);
           break;
@@ -26,14 +25,12 @@ bool MainDialogDispatch(DialogInterface& dialog, DialogCloser& closer, std::uint
           break;
       }
       return false;
-    default:
-      return false;
   }
+  return false;
 }
 
 int RunStartup(StartupPlatform& platform) {
-  platform.InitCommonControls();
-  if (!platform.QueryDialogClass() || !platform.RegisterDialogClass()) {
+  if (!platform.PreparePlatform()) {
     return 0;
   }
   return platform.RunDialog();

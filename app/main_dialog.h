@@ -1,48 +1,52 @@
-// The main dialog's message dispatch and the start-up order, shared by the front
-// ends. Message numbers and results are those of the Windows dialog manager.
+// The main dialog's events and the start-up order, shared by the front ends. Each
+// front end turns what its window system reports into these events; the answers are
+// the dispatch's, the same for every window.
 #pragma once
-
-#include <cstdint>
 
 #include "app/dialog.h"
 
 namespace tessarine {
 
-inline constexpr std::uint32_t DialogMessageSize = 0x0005;        // WM_SIZE
-inline constexpr std::uint32_t DialogMessageClose = 0x0010;       // WM_CLOSE
-inline constexpr std::uint32_t DialogMessageInitDialog = 0x0110;  // WM_INITDIALOG
-inline constexpr std::uint32_t DialogMessageCommand = 0x0111;     // WM_COMMAND
-inline constexpr std::uint32_t DialogCommandOk = 1;               // IDOK
-inline constexpr std::uint32_t DialogCommandCancel = 2;           // IDCANCEL
+enum class DialogEventKind {
+  Opened,      // the dialog has been made and is about to show
+  Resized,     // the dialog's size changed
+  CloseAsked,  // the user asked to close the dialog (its close box, Alt+F4)
+  Command,     // a control's command: a button clicked, or its key
+};
+
+struct DialogEvent {
+  DialogEventKind kind;
+  int controlId;  // the control of a command; 0 for the other events
+};
 
 class DialogCloser {
  public:
   virtual ~DialogCloser() = default;
-  // EndDialog with the given result.
+  // Ends the dialog; result becomes the program's exit code.
   virtual void EndDialog(int result) = 0;
 };
 
-// MainDialogProc's table: true (TRUE) for WM_INITDIALOG, WM_SIZE and WM_CLOSE (which
-// ends the dialog with 0); the two buttons, compared on the low word of wParam, run
-// their command and give false, as does every other command and message.
-bool MainDialogDispatch(DialogInterface& dialog, DialogCloser& closer, std::uint32_t message, std::uintptr_t wParam);
+// The dialog's answer to an event: true when the dialog answered it itself (Opened,
+// Resized; CloseAsked, which ends the dialog with 0), false when the window system
+// may go on with its own handling. Opened answered true lets the window give the
+// first control in tab order the focus. The two buttons' commands run their command
+// and give false, as does a command of any other control.
+bool MainDialogDispatch(DialogInterface& dialog, DialogCloser& closer, const DialogEvent& event);
 
-// The platform steps of start-up.
+// The platform's part of start-up.
 class StartupPlatform {
  public:
   virtual ~StartupPlatform() = default;
-  virtual void InitCommonControls() = 0;
-  // The platform's predefined dialog class could be queried.
-  virtual bool QueryDialogClass() = 0;
-  // Instance, icon and class name set, class registered.
-  virtual bool RegisterDialogClass() = 0;
+  // Makes ready what the platform needs before a dialog can be made; false when it
+  // cannot, and the program then ends at once with 0.
+  virtual bool PreparePlatform() = 0;
   // Runs the modal dialog; its result becomes the exit code (-1 when it cannot be made).
   virtual int RunDialog() = 0;
 };
 
 // The window's start-up in its order, once StartCore has run (so the radix-64
-// alphabet is installed before the dialog opens): common controls, dialog class
-// queried and registered (0 at once if either fails), the dialog run.
+// alphabet is installed before the dialog opens): the platform prepared (0 at once if
+// that fails), the dialog run.
 int RunStartup(StartupPlatform& platform);
 
 }  // namespace tessarine

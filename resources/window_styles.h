@@ -1,35 +1,23 @@
-/* The window, dialog and control style bits that the dialog template uses, with the
-   values of the Windows headers. On Windows (and in the resource compiler) they come
-   from <windows.h>; elsewhere they are defined here. */
+/* The Windows styles of the dialog template: the window, dialog and control style
+   bits of each kind of control in dialog_template.h, for the resource script and the
+   Windows program. They come from <windows.h>, so only the resource compiler and
+   Windows code include this file; the other windows draw the template from its
+   kinds and flags. */
 #ifndef TESSARINE_RESOURCES_WINDOW_STYLES_H
 #define TESSARINE_RESOURCES_WINDOW_STYLES_H
 
-#if defined(_WIN32) || defined(RC_INVOKED)
 #include <windows.h>
-#else
-#define WS_CHILD 0x40000000L
-#define WS_VISIBLE 0x10000000L
-#define WS_CAPTION 0x00C00000L
-#define WS_BORDER 0x00800000L
-#define WS_VSCROLL 0x00200000L
-#define WS_SYSMENU 0x00080000L
-#define WS_THICKFRAME 0x00040000L
-#define WS_GROUP 0x00020000L
-#define WS_TABSTOP 0x00010000L
-#define WS_MINIMIZEBOX 0x00020000L
-#define WS_MAXIMIZEBOX 0x00010000L
-#define DS_MODALFRAME 0x80L
-#define DS_SETFONT 0x40L
-#define DS_3DLOOK 0x0004L
-#define DS_FIXEDSYS 0x0008L
-#define ES_MULTILINE 0x0004L
-#define ES_PASSWORD 0x0020L
-#define ES_AUTOVSCROLL 0x0040L
-#define ES_AUTOHSCROLL 0x0080L
-#define ES_WANTRETURN 0x1000L
-#define BS_PUSHBUTTON 0x00000000L
-#define SS_LEFT 0x00000000L
-#define SS_CENTERIMAGE 0x00000200L
-#endif
+
+#define TESSARINE_DIALOG_STYLE \
+  (WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_MODALFRAME | \
+   DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK)
+
+/* The masked boxes (Password, PassCode), the multi-line boxes, the buttons and the
+   labels. */
+#define TESSARINE_SMALL_EDIT_STYLE (WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD)
+#define TESSARINE_LARGE_EDIT_STYLE \
+  (WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN)
+#define TESSARINE_BUTTON_STYLE (WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON)
+#define TESSARINE_LABEL_STYLE (WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_CENTERIMAGE)
 
 #endif

@@ -22,7 +22,7 @@ namespace tessarine {
 
 namespace {
 
-bool HasStyle(const DialogControlTemplate& control, std::uint32_t style) { return (control.style & style) == style; }
+bool HasFlag(const DialogControlTemplate& control, std::uint32_t flag) { return (control.flags & flag) == flag; }
 
 // The one line on how to work the window from the keyboard.
 constexpr char KeysHintText[] =
@@ -62,7 +62,7 @@ MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidg
   setWindowIcon(MakeAppIcon());
 
   auto* commandKeys = new CommandKeyFilter(this, [this](int buttonId) {
-    SendDialogMessage(DialogMessageCommand, static_cast<std::uintptr_t>(buttonId));
+    SendDialogEvent({DialogEventKind::Command, buttonId});
   });
   QWidget* previousTabStop = nullptr;
   QWidget* firstTabStop = nullptr;
@@ -76,7 +76,7 @@ MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidg
       // Its first letter is its access key: Alt+E, Alt+D.
       button->setText(QLatin1Char('&') + button->text());
     }
-    if (HasStyle(control, WS_TABSTOP)) {
+    if (HasFlag(control, DialogControlInTabOrder)) {
       widget->setFocusPolicy(Qt::StrongFocus);
       if (previousTabStop != nullptr) {
         setTabOrder(previousTabStop, widget);
@@ -132,9 +132,9 @@ MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidg
     messageArea_->ShowNotice(SecretMemoryNotice());
   }
 
-  // WM_INITDIALOG answered TRUE: the first tab stop, the Password box, gets the focus,
-  // with the sample selected, so that typing replaces it.
-  if (SendDialogMessage(DialogMessageInitDialog, 0) && firstTabStop != nullptr) {
+  // Opened answered true: the first tab stop, the Password box, gets the focus, with
+  // the sample selected, so that typing replaces it.
+  if (SendDialogEvent({DialogEventKind::Opened, 0}) && firstTabStop != nullptr) {
     firstTabStop->setFocus(Qt::OtherFocusReason);
     if (auto* box = dynamic_cast<CredentialBox*>(firstTabStop)) {
       box->SelectAll();
@@ -145,40 +145,44 @@ MainWindow::MainWindow(QEventLoop& loop, SecretMemoryState secretMemory) : QWidg
 QWidget* MainWindow::CreateControl(const DialogControlTemplate& control) {
   QWidget* widget = nullptr;
   switch (control.kind) {
-    case DialogControlKind::Edit:
-      if (HasStyle(control, ES_MULTILINE)) {
-        // Copies of the opened or typed text are the secret ones.
-        auto* box = control.id == ID_PLAIN_TEXT ? new GuardedTextBox(this) : new QPlainTextEdit(this);
-        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(HasStyle(control, WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
-                                                                        : Qt::ScrollBarAlwaysOff);
-        // Enter makes a new line (ES_WANTRETURN); Tab moves on to the next box.
-        box->setTabChangesFocus(true);
-        widget = box;
-      } else {
-        // The single-line boxes are the Password and PassCode boxes (ES_PASSWORD).
-        widget = new CredentialBox(this, control.id == ID_PASSCODE ? static_cast<int>(PassCodeLength)
-                                                                   : static_cast<int>(PasswordMaximum));
-      }
+    case DialogControlKind::MultiLine: {
+      // Copies of the opened or typed text are the secret ones.
+      auto* box = control.id == ID_PLAIN_TEXT ? new GuardedTextBox(this) : new QPlainTextEdit(this);
+      box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      box->setVerticalScrollBarPolicy(HasFlag(control, DialogControlVerticalScrollBar) ? Qt::ScrollBarAlwaysOn
+                                                                                        : Qt::ScrollBarAlwaysOff);
+      // Enter makes a new line; Tab moves on to the next box.
+      box->setTabChangesFocus(true);
+      widget = box;
+      break;
+    }
+    case DialogControlKind::Masked:
+      // The masked boxes are the Password and PassCode boxes.
+      widget = new CredentialBox(this, control.id == ID_PASSCODE ? static_cast<int>(PassCodeLength)
+                                                                 : static_cast<int>(PasswordMaximum));
+      break;
+    case DialogControlKind::SingleLine:
+      widget = new QLineEdit(this);
       break;
     case DialogControlKind::Button: {
       auto* button = new CommandButton(this);
       button->setAutoDefault(false);
       button->setDefault(false);
-      const std::uintptr_t command = static_cast<std::uintptr_t>(control.id);
+      const int command = control.id;
       connect(button, &QPushButton::clicked, this, [this, command] {
         // The command runs to completion here, before the window repaints.
-        SendDialogMessage(DialogMessageCommand, command);
+        SendDialogEvent({DialogEventKind::Command, command});
       });
       widget = button;
       break;
     }
-    case DialogControlKind::Static: {
+    case DialogControlKind::Label: {
       auto* label = new QLabel(this);
       label->setTextFormat(Qt::PlainText);
-      label->setAlignment(Qt::AlignLeft | (HasStyle(control, SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+      const bool centred = HasFlag(control, DialogControlTextCentredVertically);
+      label->setAlignment(Qt::AlignLeft | (centred ? Qt::AlignVCenter : Qt::AlignTop));
       widget = label;
       break;
     }
@@ -221,21 +225,21 @@ void MainWindow::BoxEdited(int controlId) {
   }
 }
 
-bool MainWindow::SendDialogMessage(std::uint32_t message, std::uintptr_t wParam) {
-  const std::uintptr_t id = wParam & 0xFFFFu;
-  const bool command = message == DialogMessageCommand && (id == ID_ENCRYPT_BUTTON || id == ID_DECRYPT_BUTTON);
+bool MainWindow::SendDialogEvent(const DialogEvent& event) {
+  const bool command = event.kind == DialogEventKind::Command &&
+                       (event.controlId == ID_ENCRYPT_BUTTON || event.controlId == ID_DECRYPT_BUTTON);
   if (!command) {
-    return MainDialogDispatch(dialog_, closer_, message, wParam);
+    return MainDialogDispatch(dialog_, closer_, event);
   }
   messageArea_->ClearForCommand();
   commandRunning_ = true;
-  const bool result = MainDialogDispatch(dialog_, closer_, message, wParam);
+  const bool result = MainDialogDispatch(dialog_, closer_, event);
   commandRunning_ = false;
   return result;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  SendDialogMessage(DialogMessageClose, 0);
+  SendDialogEvent({DialogEventKind::CloseAsked, 0});
   if (closer_.Ended()) {
     LetGoOfSecrets();
     event->accept();
@@ -246,20 +250,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  SendDialogMessage(DialogMessageSize, 0);
+  SendDialogEvent({DialogEventKind::Resized, 0});
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-  // Keys the boxes leave alone reach the dialog as the dialog manager sends them:
-  // Enter as IDOK, Esc as IDCANCEL, both ignored by the dispatch.
+  // Enter and Esc, where the boxes leave them alone, neither run a command nor close
+  // the window: the dialog has no default button and no cancel. They stop here rather
+  // than reach the default handling of a top-level widget.
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      SendDialogMessage(DialogMessageCommand, DialogCommandOk);
-      event->accept();
-      break;
     case Qt::Key_Escape:
-      SendDialogMessage(DialogMessageCommand, DialogCommandCancel);
       event->accept();
       break;
     default:

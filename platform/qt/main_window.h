@@ -3,8 +3,8 @@
 // adds to them (the sample warning, the message area, the counts, the keys' line, the
 // strength line, Suggest and the Show toggles of platform/qt/credential_tools.h),
 // laid out as a desktop window of its own (platform/qt/window_layout.h). Every
-// message goes through MainDialogDispatch, as MainDialogProc on Windows; a command's
-// message goes to the message area.
+// dialog event goes through MainDialogDispatch, as on Windows; a command's message
+// goes to the message area.
 #pragma once
 
 #include <QEventLoop>
@@ -38,7 +38,7 @@ class EventLoopCloser : public DialogCloser {
 class MainWindow : public QWidget {
  public:
   // Builds the window from the dialog template, at its default size for the screen,
-  // and sends it WM_INITDIALOG; the dialog ends by ending loop. secretMemory is how
+  // and sends it the Opened event; the dialog ends by ending loop. secretMemory is how
   // the locked arena stands: a refused lock is said in the message area.
   explicit MainWindow(QEventLoop& loop, SecretMemoryState secretMemory = StartHeapArena());
   // Lets go of the secrets as closing does.
@@ -46,8 +46,8 @@ class MainWindow : public QWidget {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // MainDialogProc's answer to a message.
-  bool SendDialogMessage(std::uint32_t message, std::uintptr_t wParam);
+  // The dispatch's answer to an event of the dialog.
+  bool SendDialogEvent(const DialogEvent& event);
 
   DialogInterface& Dialog() { return dialog_; }
   bool Ended() const { return closer_.Ended(); }

@@ -1,5 +1,5 @@
 // Prints the dialog template as JSON for the page, so that the page draws the same
-// controls, texts, rectangles and styles as the other windows. Built for the build
+// controls, texts, rectangles, kinds and flags as the other windows. Built for the build
 // machine and run by platform/web/build.sh.
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +32,16 @@ void PrintString(const char* text) {
 
 const char* KindName(DialogControlKind kind) {
   switch (kind) {
-    case DialogControlKind::Edit:
-      return "Edit";
+    case DialogControlKind::SingleLine:
+      return "SingleLine";
+    case DialogControlKind::Masked:
+      return "Masked";
+    case DialogControlKind::MultiLine:
+      return "MultiLine";
     case DialogControlKind::Button:
       return "Button";
-    case DialogControlKind::Static:
-      return "Static";
+    case DialogControlKind::Label:
+      return "Label";
   }
   return "";
 }
@@ -63,10 +67,12 @@ constexpr NamedValue Ids[] = {
     TESSARINE_NAMED(ID_PASSWORD),       TESSARINE_NAMED(ID_PASSCODE),       TESSARINE_NAMED(ID_PASSCODE_LABEL),
 };
 
-constexpr NamedValue Styles[] = {
-    TESSARINE_NAMED(WS_BORDER),      TESSARINE_NAMED(WS_VSCROLL),    TESSARINE_NAMED(WS_TABSTOP),
-    TESSARINE_NAMED(ES_MULTILINE),   TESSARINE_NAMED(ES_PASSWORD),   TESSARINE_NAMED(ES_AUTOHSCROLL),
-    TESSARINE_NAMED(ES_WANTRETURN),  TESSARINE_NAMED(SS_CENTERIMAGE),
+// The flags by the names the page uses.
+constexpr NamedValue Flags[] = {
+    {"inTabOrder", tessarine::DialogControlInTabOrder},
+    {"bordered", tessarine::DialogControlBordered},
+    {"verticalScrollBar", tessarine::DialogControlVerticalScrollBar},
+    {"textCentredVertically", tessarine::DialogControlTextCentredVertically},
 };
 
 void PrintNamedValues(const char* key, const NamedValue* values, std::size_t count) {
@@ -94,24 +100,22 @@ int main() {
               "\"passwordMaximum\": %u, \"passCodeLength\": %u},\n",
               tessarine::PlainTextMaximum, tessarine::EncryptedTextMaximum, tessarine::PasswordMinimum,
               tessarine::PasswordMaximum, tessarine::PassCodeLength);
-  std::printf("  \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"style\": %u,\n", dialog.x, dialog.y,
-              dialog.width, dialog.height, dialog.style);
+  std::printf("  \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d,\n", dialog.x, dialog.y, dialog.width,
+              dialog.height);
   PrintNamedValues("ids", Ids, sizeof Ids / sizeof Ids[0]);
-  PrintNamedValues("styles", Styles, sizeof Styles / sizeof Styles[0]);
+  PrintNamedValues("flags", Flags, sizeof Flags / sizeof Flags[0]);
   std::printf("  \"controls\": [\n");
   bool first = true;
   for (const auto& control : tessarine::DialogControls) {
-    std::printf("%s    {\"id\": %d, \"kind\": \"%s\", \"className\": ", first ? "" : ",\n", control.id,
+    std::printf("%s    {\"id\": %d, \"kind\": \"%s\", \"text\": ", first ? "" : ",\n", control.id,
                 KindName(control.kind));
-    PrintString(control.className);
-    std::printf(", \"text\": ");
     PrintString(control.text);
     if (const char* name = AccessibleNameOf(control.id)) {
       std::printf(", \"accessibleName\": ");
       PrintString(name);
     }
-    std::printf(", \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"style\": %u}", control.x, control.y,
-                control.width, control.height, control.style);
+    std::printf(", \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d, \"flags\": %u}", control.x, control.y,
+                control.width, control.height, control.flags);
     first = false;
   }
   std::printf("\n  ]\n}\n");

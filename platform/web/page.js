@@ -4,7 +4,7 @@
   'use strict';
 
   const template = JSON.parse(document.getElementById('dialog-template').textContent);
-  const { ids, styles } = template;
+  const { ids, flags } = template;
   const fontFamily = `"${template.fontName}", "Liberation Mono", monospace`;
   const fontSize = `${template.fontPoints}pt`;
   const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
@@ -57,17 +57,22 @@
 
   const idNames = new Map(Object.entries(ids).map(([name, id]) => [id, name]));
 
+  const textBoxKinds = new Set(['SingleLine', 'Masked', 'MultiLine']);
+  const isTextBox = (control) => textBoxKinds.has(control.kind);
+  // The class that page.css styles each kind by.
+  const kindClass = (control) => (isTextBox(control) ? 'edit' : control.kind.toLowerCase());
+
   function createControl(control) {
     let element;
-    if (control.kind === 'Edit' && control.style & styles.ES_MULTILINE) {
+    if (control.kind === 'MultiLine') {
       element = document.createElement('textarea');
       element.wrap = 'soft';
       element.autocomplete = 'off';
       element.spellcheck = false;
       element.value = control.text;
-    } else if (control.kind === 'Edit') {
+    } else if (isTextBox(control)) {
       element = document.createElement('input');
-      element.type = control.style & styles.ES_PASSWORD ? 'password' : 'text';
+      element.type = control.kind === 'Masked' ? 'password' : 'text';
       element.autocomplete = 'off';
       element.spellcheck = false;
       element.value = control.text;
@@ -89,16 +94,16 @@
       element = document.createElement('div');
       element.textContent = control.text;
     }
-    element.className = `control ${control.kind.toLowerCase()}`;
-    element.classList.toggle('bordered', Boolean(control.style & styles.WS_BORDER));
-    element.classList.toggle('vscroll', Boolean(control.style & styles.WS_VSCROLL));
-    element.classList.toggle('centered', Boolean(control.style & styles.SS_CENTERIMAGE));
+    element.className = `control ${kindClass(control)}`;
+    element.classList.toggle('bordered', Boolean(control.flags & flags.bordered));
+    element.classList.toggle('vscroll', Boolean(control.flags & flags.verticalScrollBar));
+    element.classList.toggle('centered', Boolean(control.flags & flags.textCentredVertically));
     element.dataset.controlId = String(control.id);
     // A label's colon is no part of a name; the large boxes' labels are the page's own.
     if (control.accessibleName) element.setAttribute('aria-label', control.accessibleName);
-    if (control.kind === 'Edit') element.id = `box-${control.id}`;
-    if (control.kind !== 'Static') {
-      element.tabIndex = control.style & styles.WS_TABSTOP ? 0 : -1;
+    if (isTextBox(control)) element.id = `box-${control.id}`;
+    if (control.kind !== 'Label') {
+      element.tabIndex = control.flags & flags.inTabOrder ? 0 : -1;
     }
     return element;
   }
@@ -139,7 +144,7 @@
     if (part.kind === 'label') {
       element = document.createElement('label');
       element.htmlFor = `box-${part.box}`;
-      element.className = 'control static centered page-label';
+      element.className = 'control label centered page-label';
       element.textContent = part.text;
     } else if (part.kind === 'count') {
       element = document.createElement('div');
@@ -221,7 +226,7 @@
     const client = document.getElementById('client');
     const root = document.documentElement;
     const stretchable = template.controls
-      .filter((control) => control.style & styles.ES_MULTILINE)
+      .filter((control) => control.kind === 'MultiLine')
       .map((control) => drawn.rects.get(drawn.controls.get(control.id)));
     const stretchableHeight = stretchable.reduce((sum, rect) => sum + rect.height, 0);
     // A large box keeps a few lines at least; below that the page scrolls instead.
@@ -579,7 +584,7 @@
       };
       controls.get(ids.ID_ENCRYPT_BUTTON).addEventListener('click', run(core.encrypt));
       controls.get(ids.ID_DECRYPT_BUTTON).addEventListener('click', run(core.decrypt));
-      for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+      for (const control of template.controls.filter(isTextBox)) {
         controls.get(control.id).addEventListener('input', clearMessage);
       }
       for (const controlId of [ids.ID_PASSWORD, ids.ID_PASSCODE]) {

@@ -1,6 +1,6 @@
 // The Windows program: start-up registers the dialog class with the program's icon
-// and runs the main dialog, whose procedure hands every message to the shared
-// dispatch with the dialog's controls behind the dialog interface.
+// and runs the main dialog, whose procedure hands the dialog's messages, as events,
+// to the shared dispatch with the dialog's controls behind the dialog interface.
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <commctrl.h>
@@ -13,6 +13,8 @@
 #include "platform/win32/accessible_names.h"
 #include "platform/win32/clipboard_guard.h"
 #include "platform/win32/command_keys.h"
+#include "platform/win32/dialog_messages.h"
+#include "platform/win32/startup_steps.h"
 #include "platform/win32/undoable_text.h"
 #include "resources/dialog_template.h"
 #include "runtime/text_encoding.h"
@@ -86,13 +88,21 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
   Win32Dialog dialog(window);
   Win32DialogCloser closer(window);
-  return MainDialogDispatch(dialog, closer, message, static_cast<std::uintptr_t>(wParam)) ? TRUE : FALSE;
+  return AnswerDialogMessage(dialog, closer, message, wParam);
 }
 
-class Win32Startup final : public StartupPlatform {
+class Win32Startup final : public StartupPlatform, private Win32StartupSteps {
  public:
   explicit Win32Startup(HINSTANCE instance) : instance_(instance) {}
 
+  bool PreparePlatform() override { return PrepareDialogClass(*this); }
+
+  int RunDialog() override {
+    const CommandKeyFilter commandKeys;
+    return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(ID_MAIN_DIALOG), nullptr, MainDialogProc, 0));
+  }
+
+ private:
   // The common controls are loaded here, not imported: an import is resolved before
   // StartCore has limited the search to the system folder, and comctl32 is not one
   // of the libraries that Windows always takes from there.
@@ -124,12 +134,6 @@ class Win32Startup final : public StartupPlatform {
     return RegisterClassExA(&dialogClass_) != 0;
   }
 
-  int RunDialog() override {
-    const CommandKeyFilter commandKeys;
-    return static_cast<int>(DialogBoxParamA(instance_, MAKEINTRESOURCEA(ID_MAIN_DIALOG), nullptr, MainDialogProc, 0));
-  }
-
- private:
   HINSTANCE instance_;
   WNDCLASSEXA dialogClass_ = {};
 };

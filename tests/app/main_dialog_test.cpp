@@ -19,59 +19,51 @@ class RecordingCloser : public DialogCloser {
   std::vector<int> results;
 };
 
-TEST(MainDialogDispatch, AnswersEachMessageAsTheDialogManagerExpects) {
+TEST(MainDialogDispatch, AnswersEachEventAndRunsOnlyTheTwoButtonsCommands) {
   InstallRadix64Alphabet();
   const struct {
     const char* what;
-    std::uint32_t message;
-    std::uintptr_t wParam;
-    bool handled;
+    DialogEvent event;
+    bool answered;
     int encryptedChanges;
     int plainChanges;
   } cases[] = {
-      {"WM_INITDIALOG", DialogMessageInitDialog, 0, true, 0, 0},
-      {"WM_SIZE", DialogMessageSize, 0, true, 0, 0},
-      {"Encrypt button", DialogMessageCommand, ID_ENCRYPT_BUTTON, false, 1, 0},
-      {"Encrypt with a notification code in the high word", DialogMessageCommand,
-       (std::uintptr_t{5} << 16) | ID_ENCRYPT_BUTTON, false, 1, 0},
-      {"Decrypt button", DialogMessageCommand, ID_DECRYPT_BUTTON, false, 0, 1},
-      {"IDOK", DialogMessageCommand, DialogCommandOk, false, 0, 0},
-      {"IDCANCEL", DialogMessageCommand, DialogCommandCancel, false, 0, 0},
-      {"another control", DialogMessageCommand, ID_PASSWORD, false, 0, 0},
-      {"high word alone", DialogMessageCommand, std::uintptr_t{ID_ENCRYPT_BUTTON} << 16, false, 0, 0},
-      {"an unrelated message", 0x0200, ID_ENCRYPT_BUTTON, false, 0, 0},
+      {"opened", {DialogEventKind::Opened, 0}, true, 0, 0},
+      {"resized", {DialogEventKind::Resized, 0}, true, 0, 0},
+      {"Encrypt button", {DialogEventKind::Command, ID_ENCRYPT_BUTTON}, false, 1, 0},
+      {"Decrypt button", {DialogEventKind::Command, ID_DECRYPT_BUTTON}, false, 0, 1},
+      {"a box's command", {DialogEventKind::Command, ID_PASSWORD}, false, 0, 0},
+      {"a label's command", {DialogEventKind::Command, ID_PASSWORD_LABEL}, false, 0, 0},
+      {"a control the template lacks", {DialogEventKind::Command, 1}, false, 0, 0},
+      {"no control", {DialogEventKind::Command, 0}, false, 0, 0},
+      // The controlId of an event other than a command means nothing.
+      {"opened with a button's id", {DialogEventKind::Opened, ID_ENCRYPT_BUTTON}, true, 0, 0},
   };
   for (const auto& c : cases) {
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "typed");
     RecordingCloser closer;
-    EXPECT_EQ(MainDialogDispatch(dialog, closer, c.message, c.wParam), c.handled) << c.what;
+    EXPECT_EQ(MainDialogDispatch(dialog, closer, c.event), c.answered) << c.what;
     EXPECT_EQ(dialog.Changes(ID_ENCRYPTED_TEXT), c.encryptedChanges) << c.what;
     EXPECT_EQ(dialog.Changes(ID_PLAIN_TEXT), c.plainChanges) << c.what;
     EXPECT_TRUE(closer.results.empty()) << c.what;
   }
 }
 
-TEST(MainDialogDispatch, CloseEndsTheDialogWithZero) {
+TEST(MainDialogDispatch, CloseAskedEndsTheDialogWithZero) {
   test::MemoryDialog dialog;
   RecordingCloser closer;
-  EXPECT_TRUE(MainDialogDispatch(dialog, closer, DialogMessageClose, 0));
+  EXPECT_TRUE(MainDialogDispatch(dialog, closer, {DialogEventKind::CloseAsked, 0}));
   EXPECT_EQ(closer.results, std::vector<int>{0});
   EXPECT_EQ(dialog.TotalChanges(), 0);
 }
 
 class ScriptedStartup : public StartupPlatform {
  public:
-  ScriptedStartup(bool query, bool registration, int dialogResult)
-      : query_(query), registration_(registration), dialogResult_(dialogResult) {}
-  void InitCommonControls() override { steps.push_back("init"); }
-  bool QueryDialogClass() override {
-    steps.push_back("query");
-    return query_;
-  }
-  bool RegisterDialogClass() override {
-    steps.push_back("register");
-    return registration_;
+  ScriptedStartup(bool prepared, int dialogResult) : prepared_(prepared), dialogResult_(dialogResult) {}
+  bool PreparePlatform() override {
+    steps.push_back("prepare");
+    return prepared_;
   }
   int RunDialog() override {
     steps.push_back("dialog");
@@ -80,24 +72,24 @@ class ScriptedStartup : public StartupPlatform {
   std::vector<std::string> steps;
 
  private:
-  bool query_, registration_;
+  bool prepared_;
   int dialogResult_;
 };
 
-TEST(RunStartup, RunsItsStepsInOrderAndStopsAtAFailedClass) {
+TEST(RunStartup, PreparesThePlatformThenRunsTheDialogOrEndsWithZero) {
   const struct {
     const char* what;
-    bool query, registration;
+    bool prepared;
     int dialogResult, exitCode;
     std::vector<std::string> steps;
   } cases[] = {
-      {"normal", true, true, 0, 0, {"init", "query", "register", "dialog"}},
-      {"dialog cannot be made", true, true, -1, -1, {"init", "query", "register", "dialog"}},
-      {"no dialog class", false, true, 7, 0, {"init", "query"}},
-      {"registration refused", true, false, 7, 0, {"init", "query", "register"}},
+      {"normal", true, 0, 0, {"prepare", "dialog"}},
+      {"dialog's own result", true, 3, 3, {"prepare", "dialog"}},
+      {"dialog cannot be made", true, -1, -1, {"prepare", "dialog"}},
+      {"platform not ready", false, 7, 0, {"prepare"}},
   };
   for (const auto& c : cases) {
-    ScriptedStartup platform(c.query, c.registration, c.dialogResult);
+    ScriptedStartup platform(c.prepared, c.dialogResult);
     EXPECT_EQ(RunStartup(platform), c.exitCode) << c.what;
     EXPECT_EQ(platform.steps, c.steps) << c.what;
   }

@@ -308,15 +308,14 @@ class MainWindowTest : public QObject {
     QVERIFY(window_->isVisible());
   }
 
-  // IDOK and IDCANCEL, sent as commands or by Enter and Esc, close nothing and
+  // Commands of controls the dialog lacks, and Enter and Esc, close nothing and
   // change nothing.
   void okAndCancelChangeNothing() {
     tessarine::test::TypeText(plain_, QStringLiteral("kept as typed"));
     encrypted_->setPlainText(QStringLiteral("kept too"));
     const std::map<int, QString> before = Snapshot(*window_);
-    for (const std::uintptr_t command : {std::uintptr_t{1}, std::uintptr_t{2}, std::uintptr_t{0x00010001},
-                                         std::uintptr_t{0x00020002}}) {
-      QVERIFY(!window_->SendDialogMessage(tessarine::DialogMessageCommand, command));
+    for (const int controlId : {0, 1, 2, ID_PASSWORD_LABEL}) {
+      QVERIFY(!window_->SendDialogEvent({tessarine::DialogEventKind::Command, controlId}));
     }
     for (QWidget* box : {static_cast<QWidget*>(password_), static_cast<QWidget*>(passCode_)}) {
       QTest::keyClick(box, Qt::Key_Return);

@@ -6,7 +6,8 @@
 
 A file may include the headers of its own folder and of the folders its row below
 names, and a library or program may link the libraries of those folders; nothing
-else of ours. LINKS holds one line per target of the tree: its name, its folder and
+else of ours. The dialog's contract (app/ and the C++ part of the dialog template)
+names no Windows message, command or style. LINKS holds one line per target of the tree: its name, its folder and
 the libraries it links, tab-separated. Prints "ok ..." or "FAILED ...".
 """
 import os
@@ -36,6 +37,14 @@ WHOLE_CORE = "tessarine_core"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 CODE = (".cpp", ".h")
+
+# The dialog's contract is in neutral words, so that every front end reads it the same:
+# the Windows messages, commands and style bits belong to platform/win32 and to the
+# resource script's part of the template.
+WINDOWS_WORD = re.compile(r"\b(?:(?:WM|ES|WS|BS|SS|DS)_[A-Z0-9_]*|IDOK|IDCANCEL)\b")
+NEUTRAL_FOLDERS = ("app",)
+TEMPLATE = "resources/dialog_template.h"
+TEMPLATE_CPP_PART = "#if !defined(RC_INVOKED) && defined(__cplusplus)"
 
 
 def folder_of(path):
@@ -82,6 +91,35 @@ def include_failures(root):
     return failures
 
 
+def windows_word_failures(root):
+    """Windows words in app/ and in the template's C++ part (all of it if unmarked)."""
+    texts = []
+    for folder in NEUTRAL_FOLDERS:
+        for top, _, files in os.walk(os.path.join(root, folder)):
+            for name in sorted(files):
+                if name.endswith(CODE):
+                    path = os.path.join(top, name)
+                    with open(path, encoding="utf-8", errors="replace") as source:
+                        texts.append((os.path.relpath(path, root).replace(os.sep, "/"), 1, source.read()))
+    template = os.path.join(root, TEMPLATE)
+    if os.path.exists(template):
+        with open(template, encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        start = text.find(TEMPLATE_CPP_PART)
+        start = 0 if start < 0 else start
+        texts.append((TEMPLATE, text.count("\n", 0, start) + 1, text[start:]))
+    failures = []
+    for relative, first_line, text in texts:
+        for found in WINDOWS_WORD.finditer(text):
+            line = first_line + text.count("\n", 0, found.start())
+            failures.append(f"{relative}:{line} names the Windows word {found.group(0)} in the dialog's contract")
+    return failures
+
+
+def tree_failures(root):
+    return include_failures(root) + windows_word_failures(root)
+
+
 def read_links(links):
     targets = []
     with open(links, encoding="utf-8") as listing:
@@ -110,7 +148,7 @@ def link_failures(targets):
 
 
 def check(root, links):
-    return include_failures(root) + link_failures(read_links(links))
+    return tree_failures(root) + link_failures(read_links(links))
 
 
 def report(failures, what):
@@ -121,7 +159,8 @@ def report(failures, what):
     return not failures
 
 
-# Each planting: a line added at the end of a file of the copy (or a new file), or a
+# Each planting: a line added at the end of a file of the copy (or a new file): an
+# include of a layer it may not use, or a Windows word in the dialog's contract; or a
 # link added to a target, and the words its finding must hold.
 PLANTED_INCLUDES = [
     ("armor/radix64.cpp", '#include "envelope/block_table.h"\n', "armor/ may not use envelope"),
@@ -135,6 +174,9 @@ PLANTED_INCLUDES = [
     ("platform/win32/win_main.cpp", '#include "platform/qt/qt_dialog.h"\n',
      "platform/win32/ may not use platform/qt"),
     ("strength/estimate.h", "#pragma once\n", "strength/: a folder of code with no row"),
+    ("app/main_dialog.cpp", "// TRUE for WM_INITDIALOG\n", "the Windows word WM_INITDIALOG"),
+    ("app/main_dialog.h", "inline constexpr int DialogOk = IDOK;\n", "the Windows word IDOK"),
+    (TEMPLATE, "inline constexpr unsigned MaskedStyle = ES_PASSWORD;\n", "the Windows word ES_PASSWORD"),
 ]
 PLANTED_LINKS = [
     ("tessarine_cli_lib", "tessarine_crypto", "may not use crypto"),
@@ -151,7 +193,7 @@ def planted(root, links):
         for folder in RULES:
             if os.path.isdir(os.path.join(root, folder)):
                 shutil.copytree(os.path.join(root, folder), os.path.join(work, folder))
-        ok = report(include_failures(work), "the copy as it is") and ok
+        ok = report(tree_failures(work), "the copy as it is") and ok
         for path, line, expected in PLANTED_INCLUDES:
             target = os.path.join(work, path)
             before = None
@@ -162,7 +204,7 @@ def planted(root, links):
                 os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "a", encoding="utf-8") as source:
                 source.write(line)
-            found = include_failures(work)
+            found = tree_failures(work)
             named = found[0].startswith(path) or found[0].startswith(folder_of(path) + "/:") if found else False
             ok = report([] if len(found) == 1 and expected in found[0] and named
                         else [f"found {found}, not one finding with '{expected}'"], f"planted in {path}") and ok

@@ -13,6 +13,7 @@ import {
   checkMessage,
   crlfBytes,
   ids,
+  isTextBox,
   messageParagraphs,
   nameLine,
   openNative,
@@ -608,7 +609,7 @@ describe('on a phone and on a laptop screen', () => {
   const screens = [
     ['360 × 740, touch, scale 2', phone, (layout) => {
       assert.equal(layout.stacked, true);
-      for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+      for (const control of template.controls.filter(isTextBox)) {
         assert.ok(layout.controls[control.id].fontSize >= 16, `box ${control.id} at ${layout.controls[control.id].fontSize} px`);
       }
       for (const rect of [layout.controls[ids.ID_ENCRYPT_BUTTON], layout.controls[ids.ID_DECRYPT_BUTTON], layout.parts.copy, layout.parts.paste]) {
@@ -724,7 +725,7 @@ describe('on a phone and on a laptop screen', () => {
         const layout = await measure(page);
         assert.equal(layout.stacked, true);
         assert.ok(layout.scrollWidth <= layout.width, `scrolls sideways: ${layout.scrollWidth}`);
-        for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+        for (const control of template.controls.filter(isTextBox)) {
           assert.ok(layout.controls[control.id].fontSize >= 16, `box ${control.id}`);
         }
       },
@@ -760,7 +761,7 @@ describe('what the boxes leave behind', () => {
 
   test('no box offers autocompletion', () =>
     withPage(async (page) => {
-      for (const control of template.controls.filter((c) => c.kind === 'Edit')) {
+      for (const control of template.controls.filter(isTextBox)) {
         assert.equal(await box(page, control.id).getAttribute('autocomplete'), 'off', `box ${control.id}`);
       }
     }));

@@ -18,6 +18,8 @@ export const nativePeer = process.env.TESSARINE_NATIVE_PEER ?? join(root, 'build
 export const core = createRequire(import.meta.url)(join(root, 'platform/web/tessarine_core.js'));
 export const template = JSON.parse(readFileSync(join(webBuild, 'dialog_template.json'), 'utf8'));
 export const ids = template.ids;
+// The template's text boxes: single-line, masked and multi-line.
+export const isTextBox = (control) => ['SingleLine', 'Masked', 'MultiLine'].includes(control.kind);
 
 // The module exactly as the page carries it.
 export function pageWasm() {

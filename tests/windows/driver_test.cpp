@@ -10,6 +10,7 @@
 
 #include "app/input_checks.h"
 #include "armor/armored_text.h"
+#include "platform/win32/control_styles.h"
 #include "resources/dialog_template.h"
 #include "tests/support/conversations.h"
 #include "tests/support/damaged_pastes.h"
@@ -405,13 +406,14 @@ TEST_F(RunningProgram, TheDialogRunsUnderItsOwnClassWithTheTemplatesControls) {
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(GetDlgCtrlID(child), control.id);
     GetClassNameA(child, className, sizeof(className));
-    EXPECT_EQ(lstrcmpiA(className, control.className), 0) << className;
+    EXPECT_EQ(lstrcmpiA(className, WindowsClassOf(control.kind)), 0) << className;
     EXPECT_EQ(program_.Text(control.id), control.text);
     // Every template bit but WS_BORDER, which the dialog manager may turn into a
     // client edge, stands in the live style.
-    const DWORD kept = control.style & ~static_cast<DWORD>(WS_BORDER);
+    const DWORD style = WindowsStyleOf(control.kind);
+    const DWORD kept = style & ~static_cast<DWORD>(WS_BORDER);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & kept, kept);
-    if (control.style & WS_BORDER) {
+    if (style & WS_BORDER) {
       EXPECT_TRUE((GetWindowLongA(child, GWL_STYLE) & WS_BORDER) ||
                   (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
     }
@@ -467,7 +469,7 @@ TEST(ProgramResources, TheDialogTemplateIsTheTemplateTableByteForByte) {
 
   EXPECT_EQ(dialog.helpId, 0u);
   EXPECT_EQ(dialog.exStyle, 0u);
-  EXPECT_EQ(dialog.style, MainDialogTemplate.style) << std::hex << dialog.style;
+  EXPECT_EQ(dialog.style, MainDialogStyle) << std::hex << dialog.style;
   EXPECT_EQ(dialog.x, MainDialogTemplate.x);
   EXPECT_EQ(dialog.y, MainDialogTemplate.y);
   EXPECT_EQ(dialog.width, MainDialogTemplate.width);
@@ -489,9 +491,10 @@ TEST(ProgramResources, TheDialogTemplateIsTheTemplateTableByteForByte) {
     const DialogControlTemplate& expected = DialogControls[index];
     SCOPED_TRACE(expected.id);
     EXPECT_EQ(actual.id, static_cast<std::uint32_t>(expected.id));
-    EXPECT_EQ(actual.className, expected.className);
+    EXPECT_EQ(actual.className, WindowsClassOf(expected.kind));
     EXPECT_EQ(actual.text, expected.text);
-    EXPECT_EQ(actual.style, expected.style) << std::hex << actual.style << " against " << expected.style;
+    EXPECT_EQ(actual.style, WindowsStyleOf(expected.kind))
+        << std::hex << actual.style << " against " << WindowsStyleOf(expected.kind);
     EXPECT_EQ(actual.exStyle, 0u);
     EXPECT_EQ(actual.helpId, 0u);
     EXPECT_EQ(actual.x, expected.x);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "app/dialog.h"
+
 namespace tessarine {
 
 // Shown, or written to standard error, while the sample credentials are in use. The
@@ -15,5 +17,11 @@ inline constexpr char SampleCredentialsWarning[] =
 // sample ones. Reads no byte beyond either length; nullptr with length 0 is allowed.
 bool UsesSampleCredentials(const char* password, std::size_t passwordLength, const char* passCode,
                            std::size_t passCodeLength);
+
+// True while the dialog's Password and PassCode boxes hold the sample credentials,
+// judged on the bytes the commands read from them: the front ends' one test for the
+// warning. A box whose length differs from the sample's is not read at all; the
+// copies of the others are zeroed before the answer returns.
+bool HoldsSampleCredentials(DialogInterface& dialog);
 
 }  // namespace tessarine

@@ -1,6 +1,5 @@
 #include "app/start_core.h"
 
-#include "armor/radix64_alphabet.h"
 #include "crypto/engine_choice.h"
 #include "runtime/process_hardening.h"
 
@@ -9,7 +8,6 @@ namespace tessarine {
 void StartCore() {
   HardenProcess();
   (void)ActiveCryptoEngines();
-  InstallRadix64Alphabet();
 }
 
 CoreEngineNames RunningEngineNames() {

@@ -7,9 +7,9 @@ namespace tessarine {
 
 // In this order: the process hardening of the platform (runtime/process_hardening.h),
 // before any library is loaded or any text or credential reaches memory; the choice
-// of the crypto engines, made once here rather than inside the first command; the
-// radix-64 alphabet installed, so that every command finds it. Cannot fail: what the
-// platform refuses of the hardening is left as it was.
+// of the crypto engines, made once here rather than inside the first command. The
+// radix-64 alphabet and the AES tables are constant data and need nothing here.
+// Cannot fail: what the platform refuses of the hardening is left as it was.
 void StartCore();
 
 // The engines that compute SHA-256 and AES in this process ("portable", "SHA

@@ -36,25 +36,6 @@ std::size_t EncodeRadix64Group(const std::uint8_t* group, std::uint32_t count, c
   return written;
 }
 
-// The value of every byte: what Radix64Index gives for it, read from one table
-// instead of a walk along the alphabet for every character.
-using Radix64ReverseIndex = std::uint8_t[256];
-
-void BuildRadix64ReverseIndex(Radix64ReverseIndex index) {
-  // The walk stops at the first NUL entry; a byte not met before it gets that
-  // entry's position, and of two equal entries the first one counts.
-  std::uint32_t end = 0;
-  while (Radix64Alphabet[end] != '\0') {
-    ++end;
-  }
-  for (std::uint32_t ch = 0; ch < 256; ++ch) {
-    index[ch] = static_cast<std::uint8_t>(end);
-  }
-  for (std::uint32_t position = end; position-- > 0;) {
-    index[static_cast<unsigned char>(Radix64Alphabet[position])] = static_cast<std::uint8_t>(position);
-  }
-}
-
 // Writes the 3 bytes of a group from the values of its four slots.
 void DecodeRadix64Group(const std::uint32_t values[kGroupCharacters], std::uint8_t* out) {
   out[0] = static_cast<std::uint8_t>((values[0] << 2) | (values[1] >> 4));
@@ -84,10 +65,8 @@ void EncodeRadix64(const std::uint8_t* bytes, std::uint32_t length, char* output
 }
 
 bool DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decodedLength) {
-  Radix64ReverseIndex index;
-  BuildRadix64ReverseIndex(index);
-  // A slot that a short last group leaves empty holds NUL, and counts as NUL's value.
-  const std::uint32_t emptySlot = index[0] & 63;
+  // A slot that a short last group leaves empty counts as the value 0.
+  constexpr std::uint32_t emptySlot = 0;
   std::uint32_t counted = 0;
   bool spareBitsClear = true;
   std::uint8_t* out = output;
@@ -97,9 +76,9 @@ bool DecodeRadix64(const char* text, std::uint8_t* output, std::uint32_t* decode
     std::uint32_t kept = 0;
     // A group is the next four alphabet characters, however far apart they stand.
     while (*p != '\0' && kept < kGroupCharacters) {
-      const std::uint32_t value = index[*p];
+      const std::uint32_t value = Radix64Index(static_cast<char>(*p));
       if (value != kMissingValue) {
-        values[kept++] = value & 63;
+        values[kept++] = value;
       }
       ++p;
     }

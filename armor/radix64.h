@@ -1,4 +1,4 @@
-// Radix-64: every 3 bytes become 4 characters of the installed alphabet, RFC 4648's
+// Radix-64: every 3 bytes become 4 characters of the armor's alphabet, RFC 4648's
 // bit layout, no padding, "\r\n" after every line of whole groups.
 #pragma once
 

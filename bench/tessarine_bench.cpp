@@ -18,7 +18,6 @@
 #include "app/commands.h"
 #include "armor/armored_text.h"
 #include "armor/radix64.h"
-#include "armor/radix64_alphabet.h"
 #include "crypto/aes.h"
 #include "crypto/aes256_compact.h"
 #include "crypto/hmac_sha256.h"
@@ -460,7 +459,6 @@ BENCHMARK(TessarineDrawRandomBlocks)->Name("Tessarine/DrawRandomBlock_x4");
 
 // The armor's body of the longest message, with its line breaks.
 void TessarineEncodeRadix64(benchmark::State& state) {
-  InstallRadix64Alphabet();
   const auto bytes = Pattern(JoinedBytes, 8);
   std::vector<char> text(2 * JoinedBytes);
   for (auto _ : state) {
@@ -472,7 +470,6 @@ BENCHMARK(TessarineEncodeRadix64)->Name("Tessarine/EncodeRadix64_10096");
 
 // The decoder sees the body as extracted from the armor: no line breaks.
 void TessarineDecodeRadix64(benchmark::State& state) {
-  InstallRadix64Alphabet();
   const auto bytes = Pattern(JoinedBytes, 8);
   std::vector<char> text(2 * JoinedBytes);
   EncodeRadix64(bytes.data(), JoinedBytes, text.data(), NoLineBreaks);
@@ -516,7 +513,6 @@ std::string CommandText(std::size_t length) {
 }
 
 void TessarineEncryptCommand(benchmark::State& state) {
-  InstallRadix64Alphabet();
   test::MemoryDialog dialog;
   dialog.Type(ID_PLAIN_TEXT, CommandText(static_cast<std::size_t>(state.range(0))));
   for (auto _ : state) {
@@ -526,7 +522,6 @@ void TessarineEncryptCommand(benchmark::State& state) {
 BENCHMARK(TessarineEncryptCommand)->Name("Tessarine/RunEncryptCommand")->Arg(1)->Arg(1000)->Arg(10000);
 
 void TessarineDecryptCommand(benchmark::State& state) {
-  InstallRadix64Alphabet();
   test::MemoryDialog dialog;
   dialog.Type(ID_PLAIN_TEXT, CommandText(static_cast<std::size_t>(state.range(0))));
   if (RunEncryptCommand(dialog) != CommandResult::Done) state.SkipWithError("Encrypt failed");

@@ -93,6 +93,17 @@ constexpr std::uint32_t ReverseWord1(int x) { return std::rotr(ReverseWord(x), 8
 constexpr std::uint32_t ReverseWord2(int x) { return std::rotr(ReverseWord(x), 16); }
 constexpr std::uint32_t ReverseWord3(int x) { return std::rotr(ReverseWord(x), 24); }
 
+// Column {14, 9, 13, 11} times x: InvMixColumns alone.
+constexpr std::uint32_t InvMixWord(int x) {
+  const auto b = static_cast<std::uint8_t>(x);
+  return PackWord(Multiply(b, 14), Multiply(b, 9), Multiply(b, 13), Multiply(b, 11));
+}
+
+constexpr std::uint32_t InvMixWord0(int x) { return InvMixWord(x); }
+constexpr std::uint32_t InvMixWord1(int x) { return std::rotr(InvMixWord(x), 8); }
+constexpr std::uint32_t InvMixWord2(int x) { return std::rotr(InvMixWord(x), 16); }
+constexpr std::uint32_t InvMixWord3(int x) { return std::rotr(InvMixWord(x), 24); }
+
 constexpr std::uint32_t RoundConstantWord(int i) {
   std::uint8_t c = 1;
   for (int k = 0; k < i; ++k) c = Xtime(c);
@@ -131,28 +142,26 @@ constexpr std::uint32_t AesReverseTables[4][256] = {
     {TESSARINE_AES_ENTRIES256(ReverseWord3)},
 };
 
-#undef TESSARINE_AES_ENTRIES256
-#undef TESSARINE_AES_ENTRIES64
-#undef TESSARINE_AES_ENTRIES16
-#undef TESSARINE_AES_ENTRIES4
-
 constexpr std::uint32_t AesRoundConstants[10] = {
     RoundConstantWord(0), RoundConstantWord(1), RoundConstantWord(2), RoundConstantWord(3), RoundConstantWord(4),
     RoundConstantWord(5), RoundConstantWord(6), RoundConstantWord(7), RoundConstantWord(8), RoundConstantWord(9),
 };
 
-std::uint32_t AesInvMixTables[4][256] = {};
-bool AesInvMixTablesPending = true;
-
-void AesBuildInvMixTables() {
-  if (!AesInvMixTablesPending) return;
-  for (int x = 0; x < 256; ++x) {
-    for (int j = 0; j < 4; ++j) AesInvMixTables[j][x] = AesReverseTables[j][AesForwardSbox[x]];
-  }
-  AesInvMixTablesPending = false;
-}
-
 namespace {
+
+// InvMixColumns of one byte per row position, for the decryption round keys of the
+// portable engine: the reverse tables without their S-box.
+constexpr std::uint32_t kInvMixTables[4][256] = {
+    {TESSARINE_AES_ENTRIES256(InvMixWord0)},
+    {TESSARINE_AES_ENTRIES256(InvMixWord1)},
+    {TESSARINE_AES_ENTRIES256(InvMixWord2)},
+    {TESSARINE_AES_ENTRIES256(InvMixWord3)},
+};
+
+#undef TESSARINE_AES_ENTRIES256
+#undef TESSARINE_AES_ENTRIES64
+#undef TESSARINE_AES_ENTRIES16
+#undef TESSARINE_AES_ENTRIES4
 
 constexpr int kBlockWords = 4;
 
@@ -180,14 +189,14 @@ inline std::uint32_t Sub(std::uint32_t t) {
 }
 
 // InvMixColumns of one word taken as a column.
-inline std::uint32_t InvMixWord(std::uint32_t t) {
-  return AesInvMixTables[0][Byte0(t)] ^ AesInvMixTables[1][Byte1(t)] ^ AesInvMixTables[2][Byte2(t)] ^
-         AesInvMixTables[3][Byte3(t)];
+inline std::uint32_t InvMixColumn(std::uint32_t t) {
+  return kInvMixTables[0][Byte0(t)] ^ kInvMixTables[1][Byte1(t)] ^ kInvMixTables[2][Byte2(t)] ^
+         kInvMixTables[3][Byte3(t)];
 }
 
 // InvMixColumns of one round key, word by word.
 inline void InvMixRoundKey(std::uint32_t* to, const std::uint32_t* from) {
-  for (int i = 0; i < kBlockWords; ++i) to[i] = InvMixWord(from[i]);
+  for (int i = 0; i < kBlockWords; ++i) to[i] = InvMixColumn(from[i]);
 }
 
 

@@ -24,13 +24,9 @@ extern const std::uint32_t AesReverseSbox[256];
 extern const std::uint32_t AesReverseTables[4][256];
 extern const std::uint32_t AesRoundConstants[10];
 
-// InvMixColumns of one byte per row position; built once, by the first AesSetKey
-// that gets a valid key size, and read-only afterwards.
-extern std::uint32_t AesInvMixTables[4][256];
-extern bool AesInvMixTablesPending;
-
 // Fills the context for a key of keyBits (128, 192 or 256) bits and returns 0. Any
-// other size returns 1 and writes nothing: neither the context nor the tables.
+// other size returns 1 and leaves the context as it was. Every table is constant
+// data: a key set-up writes nothing but the context.
 int AesSetKey(AesContext& context, const std::uint8_t* key, std::int32_t keyBits);
 
 // One block; output may be the same area as input.

@@ -66,11 +66,6 @@ template <std::uint32_t (*SubWord)(std::uint32_t)>
   }
 }
 
-// Builds AesInvMixTables at the first call, as the first valid key set-up of either
-// engine must, so that both leave the process in the same state. Their indices are
-// the byte values 0-255, not the key.
-void AesBuildInvMixTables();
-
 // AesSetKey on the engine's SubWord and InvMixRoundKey (InvMixColumns of the four words
 // of one round key, from into to): the expansion, then the equivalent inverse cipher's
 // round keys, the last round key first and the middle ones through InvMixColumns.
@@ -81,7 +76,6 @@ template <std::uint32_t (*SubWord)(std::uint32_t), void (*InvMixRoundKey)(std::u
   if (rounds == 0) return 1;
 
   AesExpandKey<SubWord>(context.encryptRoundKeys, key, keyBits / 32);
-  AesBuildInvMixTables();
 
   constexpr int blockWords = 4;
   const std::uint32_t* e = context.encryptRoundKeys;

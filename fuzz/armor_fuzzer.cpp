@@ -20,7 +20,7 @@ constexpr std::uint32_t EncryptOutputCapacity = 30047;
 // 631 rows, the most that Encrypt ever joins.
 constexpr std::size_t LongestJoinedLength = 631 * 16;
 
-// Alphabet membership, read from the installed alphabet once.
+// Alphabet membership, as a table of its own beside the one the decoder reads.
 bool inAlphabet[256];
 
 bool Skipped(char ch) { return ch == ' ' || ch == '\r' || ch == '\n' || ch == '-'; }
@@ -101,7 +101,6 @@ void CheckRoundTrip(const std::uint8_t* bytes, std::size_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tessarine::InstallRadix64Alphabet();
   for (int i = 0; i < 64; ++i) {
     inAlphabet[static_cast<unsigned char>(tessarine::Radix64Alphabet[i])] = true;
   }

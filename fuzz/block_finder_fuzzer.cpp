@@ -43,7 +43,6 @@ std::string Copied(const std::string& pasted, std::uint32_t start, std::uint32_t
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  InstallRadix64Alphabet();
   for (int i = 0; i < 64; ++i) {
     inAlphabet[static_cast<unsigned char>(Radix64Alphabet[i])] = true;
   }

@@ -6,13 +6,10 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/dialog.h"
+// HoldsSampleCredentials, the core's test for when the line shows.
+#include "app/sample_credentials.h"
 
 namespace tessarine {
-
-// True while the Password and PassCode boxes hold the sample credentials, compared
-// as the commands read them: the boxes' bytes, which are wiped after the comparison.
-bool HoldsSampleCredentials(DialogInterface& dialog);
 
 // The line with SampleCredentialsWarning, a warning notice wrapped to the window's
 // width that keeps its room while hidden; it answers to SampleWarningObjectName.

@@ -61,28 +61,6 @@ class PageDialog : public DialogInterface {
   }
 };
 
-// The sample credentials are short: a box whose text does not fit this read limit
-// holds something else.
-constexpr std::uint32_t CredentialReadLimit = 64;
-static_assert(sizeof TESSARINE_SAMPLE_PASSWORD <= CredentialReadLimit &&
-              sizeof TESSARINE_SAMPLE_PASSCODE <= CredentialReadLimit);
-
-// Whether the Password and PassCode boxes hold the sample credentials, judged on the
-// bytes the commands would read. The copies are wiped before the answer leaves.
-bool HoldsSampleCredentials(DialogInterface& dialog) {
-  if (dialog.TextLength(ID_PASSWORD) >= CredentialReadLimit || dialog.TextLength(ID_PASSCODE) >= CredentialReadLimit) {
-    return false;
-  }
-  char password[CredentialReadLimit];
-  char passCode[CredentialReadLimit];
-  const std::uint32_t passwordLength = dialog.ReadText(ID_PASSWORD, password, CredentialReadLimit);
-  const std::uint32_t passCodeLength = dialog.ReadText(ID_PASSCODE, passCode, CredentialReadLimit);
-  const bool sample = UsesSampleCredentials(password, passwordLength, passCode, passCodeLength);
-  SecureFill(password, WipeByte, sizeof password);
-  SecureFill(passCode, WipeByte, sizeof passCode);
-  return sample;
-}
-
 // The length that the checks count for a typed Password or PassCode (the bytes of
 // the reading that Encrypt seals) in the low 16 bits, the characters they spell in
 // the high 16, for the page's live counts. A credential longer than any reading is
@@ -173,7 +151,6 @@ TESSARINE_EXPORT("suggested_passcode") char* TessarineSuggestedPassCode() {
   return tessarine::pageSuggestion.passCode;
 }
 
-// 1 while the Password and PassCode boxes hold the sample credentials, else 0.
 // The counted length of the Password (ID_PASSWORD) or PassCode (ID_PASSCODE) box, as
 // MeasureCredential gives it; 0 for any other box.
 TESSARINE_EXPORT("credential_length") std::uint32_t TessarineCredentialLength(std::int32_t controlId) {
@@ -182,6 +159,7 @@ TESSARINE_EXPORT("credential_length") std::uint32_t TessarineCredentialLength(st
   return tessarine::MeasureCredential(dialog, controlId);
 }
 
+// 1 while the Password and PassCode boxes hold the sample credentials, else 0.
 TESSARINE_EXPORT("uses_sample_credentials") std::int32_t TessarineUsesSampleCredentials() {
   tessarine::PageDialog dialog;
   return tessarine::HoldsSampleCredentials(dialog) ? 1 : 0;

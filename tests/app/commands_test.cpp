@@ -26,8 +26,6 @@ constexpr std::size_t RowArraySize = BlockTableRows * sizeof(BlockRow);
 
 class Commands : public ::testing::Test {
  protected:
-  void SetUp() override { InstallRadix64Alphabet(); }
-
   // Encrypts text with the sample credentials and returns the armored text.
   std::string Encrypt(const std::string& text) {
     dialog_.Type(ID_PLAIN_TEXT, text);

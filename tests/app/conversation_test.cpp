@@ -8,7 +8,6 @@
 #include "app/commands.h"
 #include "app/pasted_blocks.h"
 #include "armor/armored_text.h"
-#include "armor/radix64_alphabet.h"
 #include "envelope/password_layer.h"
 #include "resources/control_ids.h"
 #include "tests/support/conversations.h"
@@ -34,10 +33,7 @@ CommandResult ResultOf(ConversationOutcome outcome) {
   return CommandResult::OutOfMemory;
 }
 
-class Conversation : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { InstallRadix64Alphabet(); }
-};
+class Conversation : public ::testing::Test {};
 
 TEST_F(Conversation, OpensTheReplyOrRefusesNeverAnotherBlocksText) {
   for (const test::Conversation& c : test::Conversations(test::SealedByTheCore)) {

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "envelope/block_table.h"
 #include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
@@ -41,10 +40,7 @@ const std::string ShortPassCodeUtf8 = "\u00E912";
 // "日本語の鍵": no Windows-1252 byte, so UTF-8 in both readings.
 const std::string CjkPassword = "\u65E5\u672C\u8A9E\u306E\u9375";
 
-class CredentialReadings : public ::testing::Test {
- protected:
-  void SetUp() override { InstallRadix64Alphabet(); }
-};
+class CredentialReadings : public ::testing::Test {};
 
 struct OpenCase {
   const char* what;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "envelope/password_layer.h"
 #include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
@@ -28,10 +27,7 @@ std::string LongText() {
   return text;
 }
 
-class DamagedPaste : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override { InstallRadix64Alphabet(); }
-};
+class DamagedPaste : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DamagedPaste, EveryChannelOpensToTheSealedText) {
   const std::string& text = GetParam();
@@ -64,7 +60,6 @@ struct ReadingCase {
 };
 
 TEST(TolerantReading, IsTriedOnlyWhenTheStrictOneFailsAndTriesEachBodyOnce) {
-  InstallRadix64Alphabet();
   const std::string armored = test::SealedByTheCore("hello", TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE);
   const ReadingCase cases[] = {
       {"as sealed", armored, CommandResult::Done, 1},
@@ -83,7 +78,6 @@ TEST(TolerantReading, IsTriedOnlyWhenTheStrictOneFailsAndTriesEachBodyOnce) {
 }
 
 TEST(TolerantReading, AWrongPassCodeIsTriedOncePerBody) {
-  InstallRadix64Alphabet();
   const std::string armored = test::SealedByTheCore("hello", TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE);
   for (const std::string& paste : {armored, "  " + armored, "Hi:\r\n" + armored}) {
     test::MemoryDialog dialog;

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/start_core.h"
-#include "armor/radix64_alphabet.h"
 #include "resources/control_ids.h"
 #include "tests/support/memory_dialog.h"
 
@@ -20,7 +18,6 @@ class RecordingCloser : public DialogCloser {
 };
 
 TEST(MainDialogDispatch, AnswersEachEventAndRunsOnlyTheTwoButtonsCommands) {
-  InstallRadix64Alphabet();
   const struct {
     const char* what;
     DialogEvent event;
@@ -93,15 +90,6 @@ TEST(RunStartup, PreparesThePlatformThenRunsTheDialogOrEndsWithZero) {
     EXPECT_EQ(RunStartup(platform), c.exitCode) << c.what;
     EXPECT_EQ(platform.steps, c.steps) << c.what;
   }
-}
-
-TEST(StartCore, InstallsTheAlphabetThatEveryCommandNeeds) {
-  for (char& entry : Radix64Alphabet) entry = '\0';
-  StartCore();
-  const std::string started(Radix64Alphabet, sizeof Radix64Alphabet);
-  InstallRadix64Alphabet();
-  EXPECT_EQ(started, std::string(Radix64Alphabet, sizeof Radix64Alphabet));
-  EXPECT_NE(Radix64Alphabet[0], '\0');
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ namespace tessarine {
 namespace {
 
 std::string Sealed(const std::string& text) {
-  InstallRadix64Alphabet();
   return test::SealedByTheCore(text, TESSARINE_SAMPLE_PASSWORD, TESSARINE_SAMPLE_PASSCODE);
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "armor/radix64.h"
-#include "armor/radix64_alphabet.h"
 #include "tests/armor/radix64_vectors.h"
 #include "tests/support/test_support.h"
 
@@ -23,10 +22,7 @@ constexpr char kUnwritten = 'x';
 const std::string kRule = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
 const std::string kName = "Tessarine 00 - 2000";
 
-class ArmoredText : public ::testing::Test {
- protected:
-  void SetUp() override { InstallRadix64Alphabet(); }
-};
+class ArmoredText : public ::testing::Test {};
 
 std::string Build(const std::vector<std::uint8_t>& bytes, std::uint32_t capacity) {
   std::vector<char> output(kPipelineBuffer, kUnwritten);

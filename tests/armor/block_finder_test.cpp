@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "armor/armored_text.h"
-#include "armor/radix64_alphabet.h"
 #include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/damaged_pastes.h"
@@ -53,10 +52,7 @@ std::string BodyOf(const std::string& armored) {
   return body;
 }
 
-class BlockFinder : public ::testing::Test {
- protected:
-  void SetUp() override { InstallRadix64Alphabet(); }
-};
+class BlockFinder : public ::testing::Test {};
 
 TEST_F(BlockFinder, TakesExactlyTheBodyFromEveryDamagedPaste) {
   for (const char* text : {"hello", "a longer text, sealed into more than three body lines of radix-64 "
@@ -93,10 +89,7 @@ struct PlaceCase {
 
 void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.what; }
 
-class Places : public ::testing::TestWithParam<PlaceCase> {
- protected:
-  void SetUp() override { InstallRadix64Alphabet(); }
-};
+class Places : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(Places, BodyAndBlock) {
   const PlaceCase& c = GetParam();

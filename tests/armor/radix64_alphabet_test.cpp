@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "tests/armor/radix64_vectors.h"
@@ -13,8 +12,8 @@ namespace {
 
 constexpr char kStandardOrder[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-TEST(Radix64Alphabet, InstallsTheFixedPermutationOfTheStandardCharacters) {
-  InstallRadix64Alphabet();
+// Constant data: it holds the vectors' alphabet before anything of the program runs.
+TEST(Radix64Alphabet, IsTheFixedPermutationOfTheStandardCharacters) {
   const std::string expected = test::VectorAlphabet();
   ASSERT_EQ(expected.size(), 64u);
   EXPECT_EQ(std::string(Radix64Alphabet, 64), expected);
@@ -28,20 +27,7 @@ TEST(Radix64Alphabet, InstallsTheFixedPermutationOfTheStandardCharacters) {
   EXPECT_NE(std::string(Radix64Alphabet, 64), kStandardOrder);
 }
 
-TEST(Radix64Alphabet, InstallingAgainReplacesWhateverTheTableHeld) {
-  InstallRadix64Alphabet();
-  char first[65];
-  std::memcpy(first, Radix64Alphabet, sizeof first);
-  InstallRadix64Alphabet();
-  EXPECT_EQ(std::memcmp(first, Radix64Alphabet, sizeof first), 0) << "installing twice";
-
-  std::memset(Radix64Alphabet, '-', sizeof Radix64Alphabet);
-  InstallRadix64Alphabet();
-  EXPECT_EQ(std::memcmp(first, Radix64Alphabet, sizeof first), 0) << "installing over a scribbled table";
-}
-
 TEST(Radix64Index, GivesThePositionOfEachCharacterAnd64ForAllOtherBytes) {
-  InstallRadix64Alphabet();
   const std::string alphabet = test::VectorAlphabet();
   ASSERT_EQ(alphabet.size(), 64u);
   int outside = 0;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "armor/radix64_alphabet.h"
 #include "tests/armor/radix64_vectors.h"
 #include "tests/support/test_support.h"
 
@@ -17,10 +16,7 @@ namespace {
 
 constexpr char kUnwritten = 'x';
 
-class Radix64 : public ::testing::Test {
- protected:
-  void SetUp() override { InstallRadix64Alphabet(); }
-};
+class Radix64 : public ::testing::Test {};
 
 // Encodes with the bytes followed by 0xFF, so a read past length changes the text,
 // and checks that nothing is written behind the NUL.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "resources/control_ids.h"
 #include "tests/cli/program_runner.h"
 #include "tests/support/conversations.h"
@@ -23,8 +22,6 @@ using test::ProgramRun;
 
 class ConversationProgram : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { InstallRadix64Alphabet(); }
-
   ProgramRun Decrypt(const std::string& paste, std::vector<std::string> more = {}) {
     ProgramRun run;
     run.arguments = {"decrypt", "--password-file", files_.Write("pw", TESSARINE_SAMPLE_PASSWORD "\n"),

@@ -23,7 +23,6 @@
 
 #include "app/commands.h"
 #include "app/sample_credentials.h"
-#include "armor/radix64_alphabet.h"
 #include "crypto/engine_choice.h"
 #include "resources/control_ids.h"
 #include "tests/cli/program_runner.h"
@@ -209,7 +208,6 @@ TEST_F(Program, OpensTheDocumentedExampleSoItDerivesWith8192Steps) {
 class WithTheWindow : public Program {
  protected:
   void SetUp() override {
-    InstallRadix64Alphabet();
     dialog_.Type(ID_PASSWORD, Password);
     dialog_.Type(ID_PASSCODE, PassCode);
   }

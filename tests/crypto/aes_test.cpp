@@ -22,20 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kBlockBytes = 16;
 
-// The process-wide tables as they stood before main, before any test could set a key.
-struct InvMixLoadState {
-  bool pending;
-  bool allZero;
-};
-
-const InvMixLoadState kInvMixAtLoad = [] {
-  bool allZero = true;
-  for (const auto& table : AesInvMixTables) {
-    for (std::uint32_t word : table) allZero = allZero && word == 0;
-  }
-  return InvMixLoadState{AesInvMixTablesPending, allZero};
-}();
-
 // One block in place under a key of any size the engine takes; both engines run
 // through the same known-answer routine.
 struct AesCipherUnderTest {
@@ -194,11 +180,6 @@ Bytes ContextBytes(const AesContext& context) {
   return Bytes(bytes, bytes + sizeof context);
 }
 
-Bytes InvMixBytes() {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(AesInvMixTables);
-  return Bytes(bytes, bytes + sizeof AesInvMixTables);
-}
-
 // Round key r of a schedule as the 16 bytes it was made of.
 Bytes RoundKeyBytes(const std::uint32_t* schedule, int r) {
   Bytes bytes;
@@ -216,47 +197,17 @@ void ExpectBadSizesWriteNothing(AesContext& context) {
   for (std::int32_t bits : kBadKeySizes) {
     SCOPED_TRACE("key size " + std::to_string(bits));
     const Bytes contextBefore = ContextBytes(context);
-    const Bytes tablesBefore = InvMixBytes();
-    const bool pendingBefore = AesInvMixTablesPending;
     EXPECT_EQ(AesSetKey(context, key.data(), bits), 1);
     EXPECT_TRUE(BytesEqual(ContextBytes(context), contextBefore));
-    EXPECT_TRUE(BytesEqual(InvMixBytes(), tablesBefore));
-    EXPECT_EQ(AesInvMixTablesPending, pendingBefore);
   }
 }
 
-// CTest runs every test case in a process of its own, so no valid key set-up
-// comes before this one there; in a run of the whole binary one may have.
-TEST(AesSetKey, InvMixTablesWaitForTheFirstValidKeySize) {
-  EXPECT_TRUE(kInvMixAtLoad.pending);
-  EXPECT_TRUE(kInvMixAtLoad.allZero);
-  const bool runsAlone = ::testing::UnitTest::GetInstance()->test_to_run_count() == 1;
-  if (!runsAlone && !AesInvMixTablesPending) {
-    GTEST_SKIP() << "a key was set up earlier in this process; run this test alone";
-  }
-  ASSERT_TRUE(AesInvMixTablesPending);
+// Whether or not a valid key was set up before, in this context or any other.
+TEST(AesSetKey, BadKeySizesLeaveTheContextAsItWas) {
+  AesContext never;
+  std::memset(&never, 0xa5, sizeof never);
+  ExpectBadSizesWriteNothing(never);
 
-  AesContext context;
-  std::memset(&context, 0xa5, sizeof context);
-  ExpectBadSizesWriteNothing(context);
-  EXPECT_TRUE(AesInvMixTablesPending);
-  EXPECT_TRUE(BytesEqual(InvMixBytes(), Bytes(sizeof AesInvMixTables, 0)));
-
-  const Bytes key = test::PseudoRandomBytes(24, 7);
-  TableSetKey(context, key);
-  EXPECT_FALSE(AesInvMixTablesPending);
-  EXPECT_EQ(AesInvMixTables[0][1], 0x0e090d0bu);
-  EXPECT_EQ(AesInvMixTables[1][1], 0x0b0e090du);
-  EXPECT_EQ(AesInvMixTables[3][1], 0x090d0b0eu);
-
-  const Bytes firstSetUp = ContextBytes(context);
-  AesContext again;
-  std::memset(&again, 0xa5, sizeof again);
-  TableSetKey(again, key);
-  EXPECT_TRUE(BytesEqual(ContextBytes(again), firstSetUp));
-}
-
-TEST(AesSetKey, BadKeySizesLeaveAContextThatIsSetUp) {
   AesContext context;
   TableSetKey(context, test::PseudoRandomBytes(32, 11));
   ExpectBadSizesWriteNothing(context);

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "crypto/aes.h"
 #include "crypto/aes256_compact.h"
 #include "crypto/sha256.h"
@@ -244,7 +243,6 @@ std::string CommandText(std::size_t length) {
 // With the same random values, every mix seals the same armored block, and every
 // mix opens the block of every other.
 TEST(CryptoEngineMixes, SealTheSameBlocksAndOpenEachOthers) {
-  InstallRadix64Alphabet();
   const std::vector<CryptoEngines> mixes = EngineMixes();
   if (mixes.size() < 2) GTEST_SKIP() << "this processor runs the portable engines only: nothing to compare";
   for (std::size_t length : {1u, 15u, 16u, 17u, 127u, 128u, 129u, 1000u, 10000u}) {

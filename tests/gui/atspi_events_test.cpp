@@ -21,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
@@ -173,7 +172,6 @@ class AtspiEventsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    tessarine::InstallRadix64Alphabet();
     QVERIFY2(qEnvironmentVariableIsSet("TESSARINE_A11Y_ADDRESS"), "run under tests/gui/with-atspi");
     window_ = std::make_unique<MainWindow>(loop_);
     window_->show();

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <memory>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/qt/clipboard_guard.h"
 #include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
@@ -65,7 +64,6 @@ class ClipboardGuardTest : public QObject {
 
  private slots:
   void initTestCase() {
-    tessarine::InstallRadix64Alphabet();
     if (QProcess::execute(QStringLiteral("xclip"), {QStringLiteral("-version")}) != 0) {
       QFAIL("xclip is needed to read the clipboard as another program");
     }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/qt/length_counts.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
@@ -46,8 +45,6 @@ class FirstUseTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { tessarine::InstallRadix64Alphabet(); }
-
   void init() { Open(tessarine::SecretMemoryState::Locked); }
   void cleanup() { window_.reset(); }
 

@@ -19,7 +19,6 @@
 #include <map>
 #include <utility>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/layout_checks.h"
@@ -70,9 +69,6 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // As start-up does before the dialog opens.
-  void initTestCase() { tessarine::InstallRadix64Alphabet(); }
-
   void init() {
     window_ = new MainWindow(loop_);
     window_->show();

@@ -25,7 +25,6 @@
 #include <string>
 #include <utility>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 
@@ -134,8 +133,6 @@ class MemoryScanTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { tessarine::InstallRadix64Alphabet(); }
-
   void noCredentialRemainsAfterItsBoxIsCleared() {
     QEventLoop loop;
     auto window = std::make_unique<MainWindow>(loop);

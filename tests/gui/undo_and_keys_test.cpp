@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
 #include "tests/gui/typing.h"
@@ -35,8 +34,6 @@ class UndoAndKeysTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { tessarine::InstallRadix64Alphabet(); }
-
   void init() {
     window_ = std::make_unique<MainWindow>(loop_);
     window_->show();

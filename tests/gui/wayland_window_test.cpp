@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/qt/main_window.h"
 #include "resources/control_ids.h"
 #include "tests/gui/typing.h"
@@ -17,8 +16,6 @@ class WaylandWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { tessarine::InstallRadix64Alphabet(); }
-
   // With the sample Password and PassCode that the window starts with.
   void showsAndATypedTextSealsAndOpens() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));

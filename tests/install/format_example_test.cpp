@@ -329,7 +329,6 @@ FormatDocument ParseFormatDocument(const std::string& path) {
 class FormatExampleTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    InstallRadix64Alphabet();
     document_ = new FormatDocument(ParseFormatDocument(TESSARINE_SOURCE_DIR "/docs/format.md"));
     const auto alphabet = document_->code.find("The alphabet");
     ASSERT_NE(alphabet, document_->code.end()) << "docs/format.md shows no alphabet";

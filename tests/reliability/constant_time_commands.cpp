@@ -42,7 +42,6 @@
 #include <valgrind/memcheck.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "crypto/aes.h"
 #include "crypto/engine_choice.h"
 #include "crypto/random_source.h"
@@ -203,7 +202,6 @@ int main(int argc, char** argv) {
     std::printf("usage: %s credentials|keys|text\n", argv[0]);
     return 2;
   }
-  InstallRadix64Alphabet();
   const CryptoEngines engines = ActiveCryptoEngines();
   std::printf("engines: SHA-256 %s, AES %s\n", Name(engines.sha256), Name(engines.aes));
 

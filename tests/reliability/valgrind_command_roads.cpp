@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "crypto/random_source.h"
 #include "resources/control_ids.h"
 #include "runtime/heap.h"
@@ -170,7 +169,6 @@ void RunEveryRoad() {
 }  // namespace
 
 int main() {
-  InstallRadix64Alphabet();
   RunEveryRoad();
   {
     ScopedHeapArena processHeapOnly(HeapArenaSize, noRegionPages);

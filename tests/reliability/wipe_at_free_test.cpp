@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "envelope/block_table.h"
 #include "resources/control_ids.h"
 #include "runtime/heap.h"
@@ -129,8 +128,6 @@ constexpr std::size_t FullRunBlocks = 5 + 1 + BlockTableRows;
 
 class WipeAtFreeTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { InstallRadix64Alphabet(); }
-
   // An armored text of the given text under the template's credentials.
   static std::string Sealed(const std::string& text) {
     test::MemoryDialog dialog;

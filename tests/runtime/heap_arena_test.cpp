@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "resources/control_ids.h"
 #include "runtime/heap.h"
 #include "runtime/secure_fill.h"
@@ -48,7 +47,6 @@ const SecretPagesPlatform countedPages = {CountedPageSize, CountedMap, CountedLo
 
 class HeapArena : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { InstallRadix64Alphabet(); }
   void SetUp() override { script = PagesScript{}; }
 };
 

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
-#include "armor/radix64_alphabet.h"
 #include "envelope/block_table.h"
 #include "resources/control_ids.h"
 #include "runtime/heap.h"
@@ -117,7 +116,6 @@ TEST(MemoryLock, EveryBlockOfBothCommandsStaysLockedAndNotDumped) {
   if (MayLock()) {
     EXPECT_EQ(StartHeapArena(), SecretMemoryState::Locked);
   }
-  InstallRadix64Alphabet();
   test::MemoryDialog dialog;
   dialog.Type(ID_PLAIN_TEXT, "Meet at the north gate.");
   LockWatcher watcher;
@@ -179,7 +177,6 @@ TEST(MemoryLock, ARefusedLockIsReportedAndChangesNothingElse) {
     if (block == nullptr || arena.OverflowBlocks() != 0) _exit(6);
     if (Has(FlagsAt(block + 5000), "lo")) _exit(7);
     if (DumpExclusionShows() && !Has(FlagsAt(block + 5000), "dd")) _exit(8);
-    InstallRadix64Alphabet();
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "Still sealed.");
     if (RunEncryptCommand(dialog) != CommandResult::Done || RunDecryptCommand(dialog) != CommandResult::Done ||

@@ -8,7 +8,6 @@
 
 #include "app/commands.h"
 #include "armor/armored_text.h"
-#include "armor/radix64_alphabet.h"
 #include "envelope/block_table.h"
 #include "envelope/passcode_layer.h"
 #include "envelope/password_layer.h"
@@ -18,7 +17,6 @@
 namespace tessarine::test {
 
 std::string SealedByTheCore(const std::string& text, const std::string& password, const std::string& passCode) {
-  InstallRadix64Alphabet();
   MemoryDialog dialog;
   dialog.Type(ID_PASSWORD, password);
   dialog.Type(ID_PASSCODE, passCode);
@@ -28,7 +26,6 @@ std::string SealedByTheCore(const std::string& text, const std::string& password
 }
 
 std::string SealedUnderBytes(const std::string& text, const std::string& password, const std::string& passCode) {
-  InstallRadix64Alphabet();
   BlockTable table = BlockTableCreate();
   const SealRandomValues values = {{0x11}, {0x22}, {0x33}, {0x44}};
   const std::uint32_t rowCount = SealPasswordLayerWithValues(text.c_str(), table, password.c_str(), values);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "armor/radix64_alphabet.h"
 #include "platform/win32/control_styles.h"
 #include "platform/win32/startup_steps.h"
 #include "resources/dialog_template.h"
@@ -56,7 +55,6 @@ TEST(DialogMessages, EachMessageBecomesItsEventAndTheOthersNone) {
 }
 
 TEST(DialogMessages, TheProcedureAnswersAsTheDialogManagerExpects) {
-  InstallRadix64Alphabet();
   const struct {
     const char* what;
     UINT message;

@@ -10,7 +10,6 @@
 
 #include "app/commands.h"
 #include "armor/armored_text.h"
-#include "armor/radix64_alphabet.h"
 #include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/memory_dialog.h"
@@ -33,7 +32,6 @@ const std::string ManyScripts =
 
 // The bytes that the core opens from an armored text, or its message.
 std::string OpenedByTheCore(const std::string& armored) {
-  InstallRadix64Alphabet();
   test::MemoryDialog dialog;
   dialog.Type(ID_ENCRYPTED_TEXT, armored);
   RunDecryptCommand(dialog);

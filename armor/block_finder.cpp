@@ -2,6 +2,7 @@
 
 #include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine {
 
@@ -15,8 +16,6 @@ struct Character {
   Kind kind;
   std::uint32_t length;  // bytes
 };
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Blanks of every width and the characters that show nothing: what mailers, chats
 // and HTML converters put between the dashes or into the body. U+00A0 and U+00AD
@@ -39,7 +38,9 @@ bool IsBlankByte(unsigned char byte) {
 bool IsLineBreakByte(unsigned char byte) { return byte == '\n' || byte == '\r'; }
 
 // The character at p, one UTF-8 sequence long, or one byte when the bytes there are
-// no UTF-8 sequence.
+// no well-formed UTF-8 sequence (an overlong form, a surrogate, a sequence cut short):
+// the core's one reading of UTF-8, so that bytes no other reader takes for a blank
+// never join a rule line here.
 Character CharacterAt(const unsigned char* p, std::uint32_t remaining, const bool (&alphabet)[256]) {
   if (remaining == 0) {
     return {Kind::End, 0};
@@ -51,20 +52,12 @@ Character CharacterAt(const unsigned char* p, std::uint32_t remaining, const boo
     if (IsBlankByte(lead)) return {Kind::Blank, 1};
     return {alphabet[lead] ? Kind::Alphabet : Kind::Foreign, 1};
   }
-  // Lead bytes C2..F4 start sequences of 2, 3 and 4 bytes; the rest start none.
-  const std::uint32_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  bool sequence = length != 0 && length <= remaining;
-  for (std::uint32_t i = 1; sequence && i < length; ++i) {
-    sequence = IsContinuation(p[i]);
-  }
-  if (!sequence) {
+  char32_t codePoint = 0;
+  const std::size_t length = DecodeUtf8Sequence(reinterpret_cast<const char*>(p), remaining, &codePoint);
+  if (length == 0) {
     return {lead == 0xA0 || lead == 0xAD ? Kind::Blank : Kind::Foreign, 1};
   }
-  std::uint32_t codePoint = lead & (0x7F >> length);
-  for (std::uint32_t i = 1; i < length; ++i) {
-    codePoint = (codePoint << 6) | (p[i] & 0x3F);
-  }
-  return {IsBlankCodePoint(codePoint) ? Kind::Blank : Kind::Foreign, length};
+  return {IsBlankCodePoint(codePoint) ? Kind::Blank : Kind::Foreign, static_cast<std::uint32_t>(length)};
 }
 
 // Where the characters that no body holds (foreign ones, stray dashes and periods)

@@ -1,6 +1,6 @@
 // Line breaks between the terminal's world (LF) and the sealed text's (CR LF, as a
-// multi-line box of the window holds it). Texts go in by the core's one rule
-// (runtime/line_breaks.h); this is the way out.
+// multi-line box of the window holds it). The way in is the core's one rule
+// (runtime/line_breaks.h), applied here to a growing text.
 #pragma once
 
 #include <cstddef>

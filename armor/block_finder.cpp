@@ -2,6 +2,7 @@
 
 #include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
+#include "runtime/line_breaks.h"
 #include "runtime/text_encoding.h"
 
 namespace tessarine {
@@ -108,6 +109,8 @@ class Reader {
   bool IsAlphabet(std::uint32_t at) const { return alphabet_[text_[at]]; }
   bool IsAlphabetByte(unsigned char byte) const { return alphabet_[byte]; }
   unsigned char Byte(std::uint32_t at) const { return text_[at]; }
+  // The length of the line break at at, by the core's one rule.
+  std::size_t LineBreakAt(std::uint32_t at) const { return LineBreakLength(text_ + at, length_ - at); }
 
   // The dashes from at (a dash) on, as long as only blanks stand between them.
   // Returns their number and sets *end behind the last one.
@@ -317,9 +320,7 @@ class Lines {
   }
   // The start of the next line after a line that ends at end.
   std::uint32_t NextStart(std::uint32_t end) const {
-    if (end < reader_.Length() && reader_.Byte(end) == '\r') ++end;
-    if (end < reader_.Length() && reader_.Byte(end) == '\n') ++end;
-    return end;
+    return end < reader_.Length() ? end + static_cast<std::uint32_t>(reader_.LineBreakAt(end)) : end;
   }
   // The line's text behind its quote marks and blanks.
   std::uint32_t ContentOf(std::uint32_t start, std::uint32_t end) const {

@@ -2,6 +2,8 @@
 
 #include "armor/armored_text.h"
 #include "armor/radix64_alphabet.h"
+#include "runtime/line_breaks.h"
+#include "runtime/text_encoding.h"
 
 namespace tessarine {
 
@@ -15,8 +17,6 @@ struct Character {
   Kind kind;
   std::uint32_t length;  // bytes
 };
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Blanks of every width and the characters that show nothing: what mailers, chats
 // and HTML converters put between the dashes or into the body. U+00A0 and U+00AD
@@ -39,7 +39,9 @@ bool IsBlankByte(unsigned char byte) {
 bool IsLineBreakByte(unsigned char byte) { return byte == '\n' || byte == '\r'; }
 
 // The character at p, one UTF-8 sequence long, or one byte when the bytes there are
-// no UTF-8 sequence.
+// no well-formed UTF-8 sequence (an overlong form, a surrogate, a sequence cut short):
+// the core's one reading of UTF-8, so that bytes no other reader takes for a blank
+// never join a rule line here.
 Character CharacterAt(const unsigned char* p, std::uint32_t remaining, const bool (&alphabet)[256]) {
   if (remaining == 0) {
     return {Kind::End, 0};
@@ -51,20 +53,12 @@ Character CharacterAt(const unsigned char* p, std::uint32_t remaining, const boo
     if (IsBlankByte(lead)) return {Kind::Blank, 1};
     return {alphabet[lead] ? Kind::Alphabet : Kind::Foreign, 1};
   }
-  // Lead bytes C2..F4 start sequences of 2, 3 and 4 bytes; the rest start none.
-  const std::uint32_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  bool sequence = length != 0 && length <= remaining;
-  for (std::uint32_t i = 1; sequence && i < length; ++i) {
-    sequence = IsContinuation(p[i]);
-  }
-  if (!sequence) {
+  char32_t codePoint = 0;
+  const std::size_t length = DecodeUtf8Sequence(reinterpret_cast<const char*>(p), remaining, &codePoint);
+  if (length == 0) {
     return {lead == 0xA0 || lead == 0xAD ? Kind::Blank : Kind::Foreign, 1};
   }
-  std::uint32_t codePoint = lead & (0x7F >> length);
-  for (std::uint32_t i = 1; i < length; ++i) {
-    codePoint = (codePoint << 6) | (p[i] & 0x3F);
-  }
-  return {IsBlankCodePoint(codePoint) ? Kind::Blank : Kind::Foreign, length};
+  return {IsBlankCodePoint(codePoint) ? Kind::Blank : Kind::Foreign, static_cast<std::uint32_t>(length)};
 }
 
 // Where the characters that no body holds (foreign ones, stray dashes and periods)
@@ -115,6 +109,8 @@ class Reader {
   bool IsAlphabet(std::uint32_t at) const { return alphabet_[text_[at]]; }
   bool IsAlphabetByte(unsigned char byte) const { return alphabet_[byte]; }
   unsigned char Byte(std::uint32_t at) const { return text_[at]; }
+  // The length of the line break at at, by the core's one rule.
+  std::size_t LineBreakAt(std::uint32_t at) const { return LineBreakLength(text_ + at, length_ - at); }
 
   // The dashes from at (a dash) on, as long as only blanks stand between them.
   // Returns their number and sets *end behind the last one.
@@ -324,9 +320,7 @@ class Lines {
   }
   // The start of the next line after a line that ends at end.
   std::uint32_t NextStart(std::uint32_t end) const {
-    if (end < reader_.Length() && reader_.Byte(end) == '\r') ++end;
-    if (end < reader_.Length() && reader_.Byte(end) == '\n') ++end;
-    return end;
+    return end < reader_.Length() ? end + static_cast<std::uint32_t>(reader_.LineBreakAt(end)) : end;
   }
   // The line's text behind its quote marks and blanks.
   std::uint32_t ContentOf(std::uint32_t start, std::uint32_t end) const {

@@ -2,15 +2,20 @@
 
 #include <cstring>
 
+#include "runtime/line_breaks.h"
+
 namespace tessarine::cli {
 
 bool ConvertToCrLf(const char* text, std::size_t length, SecretText& converted) {
-  for (std::size_t index = 0; index < length; ++index) {
-    const bool loneLineFeed = text[index] == '\n' && (index == 0 || text[index - 1] != '\r');
-    if ((loneLineFeed && !converted.Append('\r')) || !converted.Append(text[index])) {
-      return false;
-    }
+  const std::size_t size = NormalizeLineBreaks(text, length, nullptr, 0);
+  if (size == 0) {
+    return true;
   }
+  char* place = converted.Spare(size);
+  if (place == nullptr) {
+    return false;
+  }
+  converted.Commit(NormalizeLineBreaks(text, length, place, size));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/line_breaks.h"
 #include "runtime/secure_fill.h"
 #include "runtime/text_encoding.h"
 
@@ -61,12 +62,10 @@ void DecodeUtf8Into(const char* text, void* context) {
   decoded.reserve(static_cast<qsizetype>(length));
   std::size_t offset = 0;
   while (offset < length) {
-    if (text[offset] == '\r' || text[offset] == '\n') {
-      if (text[offset] == '\r' && offset + 1 < length && text[offset + 1] == '\n') {
-        ++offset;
-      }
+    const std::size_t lineBreak = LineBreakLength(text + offset, length - offset);
+    if (lineBreak != 0) {
       decoded.append(QChar(u'\n'));
-      ++offset;
+      offset += lineBreak;
       continue;
     }
     char32_t codePoint = ReplacementCharacter;
@@ -81,14 +80,18 @@ void DecodeUtf8Into(const char* text, void* context) {
 std::uint32_t EncodeBoxText(QStringView text, char* destination, std::uint32_t capacity) {
   ByteSink sink(destination, capacity);
   const qsizetype count = text.size();
+  const char16_t* units = text.utf16();
   for (qsizetype i = 0; i < count; ++i) {
-    const char16_t unit = text[i].unicode();
-    if (unit == u'\r' || unit == u'\n' || unit == LineSeparator || unit == ParagraphSeparator) {
-      if (unit == u'\r' && i + 1 < count && text[i + 1] == u'\n') {
-        ++i;
-      }
+    const char16_t unit = units[i];
+    // The toolkit's own separators are line breaks too: its documents end paragraphs
+    // with U+2029.
+    const std::size_t lineBreak = unit == LineSeparator || unit == ParagraphSeparator
+                                      ? 1
+                                      : LineBreakLength(units + i, static_cast<std::size_t>(count - i));
+    if (lineBreak != 0) {
       sink.Put('\r');
       sink.Put('\n');
+      i += static_cast<qsizetype>(lineBreak) - 1;
     } else if (QChar::isHighSurrogate(unit) && i + 1 < count && QChar::isLowSurrogate(text[i + 1].unicode())) {
       sink.PutCodePoint(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
       ++i;

@@ -11,6 +11,7 @@
 #include "resources/control_ids.h"
 #include "tests/support/core_seal.h"
 #include "tests/support/damaged_pastes.h"
+#include "tests/support/text_rules.h"
 
 namespace tessarine {
 namespace {
@@ -131,6 +132,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, Places, ::testing::Values(
     PlaceCase{"a stray period and dash inside a whole body make one block, not two",
               Rule + "\nab.cd\nef-gh.\n" + Rule, "abcdefgh", Rule + "\nab.cd\nef-gh.\n" + Rule,
               ArmorBlockShape::Interrupted}));
+
+// The bytes of each case of the shared UTF-8 table stand between two dashes in the
+// middle of the opening rule line. The line holds (a whole block) only when every
+// character read there is a blank: a well-formed blank, or the lone Windows-1252
+// no-break space or soft hyphen. An overlong form of a blank is none, so the line is
+// cut in two halves too short to be rule lines and the block lost its opening.
+TEST_F(BlockFinder, ReadsUtf8AsTheCoreDoesSoAnOverlongBlankBreaksARuleLine) {
+  const auto isBlank = [](const test::Utf8Read& read) {
+    return read.character ? read.value == 0x20 || read.value == 0x0A || read.value == 0xA0 || read.value == 0xAD ||
+                                read.value == 0xFEFF || read.value == 0x200B
+                          : read.value == 0xA0 || read.value == 0xAD;
+  };
+  const std::string half = Rule.substr(0, Rule.size() / 2);
+  ASSERT_EQ(half.back(), '-');
+  const std::string rest = Rule.substr(half.size());
+  for (const test::Utf8Case& c : test::Utf8Cases()) {
+    SCOPED_TRACE(c.name);
+    const std::string pasted = half + c.bytes + rest + "\nabcd.\n" + Rule + "\nTessarine 00 - 2000\n";
+    bool blank = true;
+    for (const test::Utf8Read& read : c.reads) blank = blank && isBlank(read);
+    const ArmorBlockList list = Listed(pasted);
+    ASSERT_EQ(list.count, 1u);
+    EXPECT_EQ(BodyOfBlock(pasted, list.blocks[0]), "abcd");
+    EXPECT_EQ(list.blocks[0].shape, blank ? ArmorBlockShape::Whole : ArmorBlockShape::WithoutOpening);
+    EXPECT_EQ(list.blocks[0].blockStart, blank ? 0u : half.size() + c.bytes.size() + rest.size() + 1);
+  }
+}
 
 TEST_F(BlockFinder, FindsNothingWithoutARuleLineOrWithoutAPeriodAfterOne) {
   for (const std::string& pasted : {std::string(), std::string("abcd. efgh."), "abcd " + Rule.substr(2) + " efgh.",

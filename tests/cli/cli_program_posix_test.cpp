@@ -232,6 +232,26 @@ TEST_F(WithTheWindow, LfAndCrLfBlocksMadeHereOpenInTheWindowWithTheirLines) {
   }
 }
 
+// A lone CR is a line break here as in the window, whose box holds it as CR LF: the
+// text seals to the bytes the window seals, and opens to them in either.
+TEST_F(WithTheWindow, ALoneCrSealsAsTheWindowSealsIt) {
+  const std::string piped = "one\rtwo\r\r\nthree\n\rend\r";
+  const std::string inTheWindow = "one\r\ntwo\r\n\r\nthree\r\n\r\nend\r\n";
+  const ProgramResult sealed = Run(Command("encrypt", piped));
+  ASSERT_EQ(sealed.exitCode, 0) << sealed.error;
+  dialog_.Type(ID_ENCRYPTED_TEXT, sealed.output);
+  ASSERT_EQ(RunDecryptCommand(dialog_), CommandResult::Done) << dialog_.Text(ID_PLAIN_TEXT);
+  EXPECT_EQ(dialog_.Text(ID_PLAIN_TEXT), inTheWindow);
+
+  ProgramRun raw = Command("decrypt", sealed.output);
+  raw.arguments.push_back("--raw");
+  const ProgramResult opened = Run(raw);
+  EXPECT_EQ(opened.exitCode, 0) << opened.error;
+  EXPECT_EQ(opened.output, inTheWindow);
+  const ProgramResult lf = Run(Command("decrypt", sealed.output));
+  EXPECT_EQ(lf.output, "one\ntwo\n\nthree\n\nend\n");
+}
+
 TEST_F(WithTheWindow, ABlockMadeInTheWindowOpensHereByteForByte) {
   const std::string typed = "Dear Ann,\r\n\r\n\tthe key is under the mat.\r\n";
   dialog_.Type(ID_PLAIN_TEXT, typed);

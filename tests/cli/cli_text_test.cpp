@@ -8,6 +8,7 @@
 #include "cli/message_fold.h"
 #include "cli/secret_text.h"
 #include "cli/terminal_rendering.h"
+#include "tests/support/text_rules.h"
 
 namespace tessarine::cli {
 namespace {
@@ -22,23 +23,15 @@ struct ConversionCase {
 
 void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.what; }
 
-class ToCrLf : public ::testing::TestWithParam<ConversionCase> {};
-
-TEST_P(ToCrLf, TurnsLoneLineFeedsIntoCrLf) {
-  SecretText converted;
-  ASSERT_TRUE(ConvertToCrLf(GetParam().text.data(), GetParam().text.size(), converted));
-  EXPECT_EQ(Str(converted), GetParam().expected);
+// Texts go into the boxes by the core's one rule, the table every front end shares.
+TEST(ToCrLf, FollowsTheSharedTableOfLineBreaks) {
+  for (const test::LineBreakCase& c : test::LineBreakCases()) {
+    SecretText converted;
+    ASSERT_TRUE(converted.Assign("kept", 4));
+    ASSERT_TRUE(ConvertToCrLf(c.text.data(), c.text.size(), converted)) << c.name;
+    EXPECT_EQ(Str(converted), "kept" + c.normalized) << c.name;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ToCrLf, ::testing::Values(
-    ConversionCase{"empty", "", ""},
-    ConversionCase{"no line break", "hello", "hello"},
-    ConversionCase{"lone LFs", "a\nb\n", "a\r\nb\r\n"},
-    ConversionCase{"leading and repeated LFs", "\n\nx", "\r\n\r\nx"},
-    ConversionCase{"already CR LF stays", "a\r\nb\r\n", "a\r\nb\r\n"},
-    ConversionCase{"mixed", "a\r\nb\nc", "a\r\nb\r\nc"},
-    ConversionCase{"lone CR stays", "a\rb", "a\rb"},
-    ConversionCase{"CR CR LF: the LF follows a CR", "a\r\r\n", "a\r\r\n"}));
 
 class FromCrLf : public ::testing::TestWithParam<ConversionCase> {};
 

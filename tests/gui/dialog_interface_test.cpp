@@ -1,5 +1,6 @@
 // The dialog interface on the real widgets: what the commands read and write, and
 // what the user sees in the boxes.
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
@@ -7,6 +8,7 @@
 
 #include "platform/qt/credential_box.h"
 #include "platform/qt/main_window.h"
+#include "platform/qt/text_crossing.h"
 #include "tests/gui/typing.h"
 
 using tessarine::ControlObjectName;
@@ -21,6 +23,27 @@ QByteArray ReadAll(tessarine::DialogInterface& dialog, int controlId) {
   std::memset(buffer, 'x', sizeof buffer);
   const std::uint32_t copied = dialog.ReadText(controlId, buffer, sizeof buffer);
   return QByteArray(buffer, static_cast<qsizetype>(copied));
+}
+
+// The line-break cases of the table every front end shares, as (text, normalized)
+// pairs of bytes.
+QList<QPair<QByteArray, QByteArray>> LineBreakCases() {
+  QFile file(QStringLiteral(TESSARINE_VECTORS_DIR "/text/line-breaks-and-utf8.txt"));
+  QList<QPair<QByteArray, QByteArray>> cases;
+  if (!file.open(QIODevice::ReadOnly)) return cases;
+  QByteArray section;
+  QByteArray text;
+  for (QByteArray line : file.readAll().split('\n')) {
+    line = line.trimmed();
+    if (line.startsWith('[')) section = line;
+    if (section != "[LINE BREAKS]") continue;
+    const qsizetype equals = line.indexOf('=');
+    const QByteArray name = line.left(equals).trimmed();
+    const QByteArray value = QByteArray::fromHex(line.mid(equals + 1).trimmed());
+    if (name == "Text") text = value;
+    if (name == "Normalized") cases.append({text, value});
+  }
+  return cases;
 }
 
 }  // namespace
@@ -83,6 +106,21 @@ class DialogInterfaceTest : public QObject {
     QCOMPARE(Raw(plain_), shown);
     QCOMPARE(ReadAll(dialog, ID_PLAIN_TEXT), read);
     QCOMPARE(dialog.TextLength(ID_PLAIN_TEXT), static_cast<std::uint32_t>(read.size()));
+  }
+
+  // Box texts cross by the core's one line-break rule, whichever way they came into
+  // the box: as the toolkit's text, or as bytes a command wrote.
+  void lineBreaksFollowTheSharedTable() {
+    const QList<QPair<QByteArray, QByteArray>> cases = LineBreakCases();
+    QVERIFY(cases.size() >= 10);
+    for (const auto& [text, normalized] : cases) {
+      const QString boxText = QString::fromUtf8(text);
+      QByteArray encoded(static_cast<qsizetype>(tessarine::EncodeBoxText(boxText, nullptr, 0)), '\0');
+      tessarine::EncodeBoxText(boxText, encoded.data(), static_cast<std::uint32_t>(encoded.size()));
+      QCOMPARE(encoded.toHex(), normalized.toHex());
+      window_->Dialog().ReplaceText(ID_PLAIN_TEXT, text.constData());
+      QCOMPARE(ReadAll(window_->Dialog(), ID_PLAIN_TEXT).toHex(), normalized.toHex());
+    }
   }
 
   // What the user types crosses as the commands expect it: Enter and Shift+Enter

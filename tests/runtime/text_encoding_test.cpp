@@ -8,6 +8,7 @@
 #include "runtime/unicode_nfc.h"
 #include "tests/support/heap_recorder.h"
 #include "tests/support/test_support.h"
+#include "tests/support/text_rules.h"
 
 namespace tessarine {
 namespace {
@@ -21,41 +22,25 @@ std::string Bytes(std::string_view hex) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-struct Utf8Case {
-  const char* what;
-  const char* hex;
-  bool valid;
-};
-
+// The one UTF-8 reader, on the table of cases that the finder and the front ends
+// share: a byte that starts no sequence is read alone, and reading goes on behind it.
 TEST(IsValidUtf8, FollowsRfc3629) {
-  const Utf8Case cases[] = {
-      {"empty", "", true},
-      {"ASCII", "48656c6c6f", true},
-      {"two-byte e acute", "c3a9", true},
-      {"three-byte euro sign", "e282ac", true},
-      {"four-byte emoji U+1F642", "f09f9982", true},
-      {"the last code point U+10FFFF", "f48fbfbf", true},
-      {"a byte-order mark", "efbbbf41", true},
-      {"U+0080, the first two-byte one", "c280", true},
-      {"Windows-1252 e acute alone", "636166e9", false},
-      {"a lone continuation byte", "80", false},
-      {"two-byte sequence cut short", "41c3", false},
-      {"four-byte sequence cut short", "f09f99", false},
-      {"lead byte followed by ASCII", "c341", false},
-      {"overlong NUL", "c080", false},
-      {"overlong slash in three bytes", "e080af", false},
-      {"overlong in four bytes", "f08082ac", false},
-      {"C1 lead, always overlong", "c1bf", false},
-      {"a high surrogate U+D800", "eda080", false},
-      {"a low surrogate U+DFFF", "edbfbf", false},
-      {"beyond U+10FFFF", "f4908080", false},
-      {"F5 never leads", "f5808080", false},
-      {"FF never appears", "41ff", false},
-      {"valid text, then one bad byte at the end", "c3a9c3a9e282ac93", false},
-  };
-  for (const auto& c : cases) {
-    const std::string bytes = Bytes(c.hex);
-    EXPECT_EQ(IsValidUtf8(bytes.data(), bytes.size()), c.valid) << c.what;
+  for (const test::Utf8Case& c : test::Utf8Cases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<test::Utf8Read> reads;
+    for (std::size_t offset = 0; offset < c.bytes.size();) {
+      char32_t codePoint = 0xFFFFFFFF;
+      const std::size_t sequence = DecodeUtf8Sequence(c.bytes.data() + offset, c.bytes.size() - offset, &codePoint);
+      if (sequence == 0) {
+        reads.push_back({false, static_cast<unsigned char>(c.bytes[offset])});
+        ++offset;
+      } else {
+        reads.push_back({true, static_cast<std::uint32_t>(codePoint)});
+        offset += sequence;
+      }
+    }
+    EXPECT_EQ(test::ReadsText(reads), test::ReadsText(c.reads));
+    EXPECT_EQ(IsValidUtf8(c.bytes.data(), c.bytes.size()), c.valid);
   }
 }
 

@@ -7,12 +7,12 @@
 
 namespace tessarine::test {
 
-// Every lone LF becomes CR LF; CR LF pairs and lone CRs stay.
+// Every LF, CR LF pair and lone CR becomes CR LF, as the commands see a box's text.
 inline std::string WithCrLf(const std::string& text) {
   std::string converted;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
-    converted += text[i];
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    converted += text[i] == '\r' || text[i] == '\n' ? std::string("\r\n") : std::string(1, text[i]);
   }
   return converted;
 }

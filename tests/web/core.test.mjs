@@ -13,6 +13,7 @@ import {
   core,
   crlfBytes,
   ids,
+  lineBreakCases,
   loadCore,
   nameLine,
   noHandleMessage,
@@ -392,10 +393,39 @@ test('the credential counts are the checks’ lengths; the text count is its byt
   }
 });
 
-test('box conversions: CR LF across the interface, LF in the box', () => {
-  assert.deepEqual(crlfBytes('a\nb\r\nc\rd'), Buffer.from('a\r\nb\r\nc\r\nd'));
-  assert.equal(core.boxValue(Buffer.from('a\r\nb\rc\nd')), 'a\nb\nc\nd');
+// The page keeps the line-break rule in its script, for the count it shows as the
+// user types; it is held to the table that the core and every front end share.
+test('box conversions: CR LF across the interface, LF in the box, by the shared table', () => {
+  const cases = lineBreakCases();
+  assert.ok(cases.length >= 10);
+  for (const { name, text, normalized } of cases) {
+    const value = text.toString('utf8');
+    assert.deepEqual(crlfBytes(value), normalized, name);
+    assert.equal(core.boxByteLength(value), normalized.length, name);
+    const shown = core.boxValue(text);
+    assert.ok(!shown.includes('\r'), name);
+    assert.deepEqual(crlfBytes(shown), normalized, name);
+  }
   assert.equal(core.boxValue(Buffer.from([0xef, 0xbb, 0xbf, 0x41])), '\ufeffA');
+});
+
+// A text with every kind of line break seals to the same bytes here and natively.
+describe('line breaks of the shared table cross to the native side and back', () => {
+  for (const { name, text, normalized } of lineBreakCases().filter((c) => c.text.length !== 0)) {
+    test(name, async () => {
+      const { boxes, tessarine } = await pageCore();
+      boxes.setText(ids.ID_PLAIN_TEXT, text.toString('utf8'));
+      tessarine.encrypt();
+      const opened = openNative(crlfBytes(boxes.getText(ids.ID_ENCRYPTED_TEXT)), password, passCode);
+      assert.equal(opened.status, 0);
+      assert.deepEqual(opened.stdout, normalized);
+
+      const back = await pageCore();
+      back.boxes.setText(ids.ID_ENCRYPTED_TEXT, sealNative(text, password, passCode));
+      back.tessarine.decrypt();
+      assert.deepEqual(crlfBytes(back.boxes.getText(ids.ID_PLAIN_TEXT)), normalized);
+    });
+  }
 });
 
 test('the module exports the two commands, the two checks, the strength and the suggestion, and imports only the dialog, the generator and NFC', () => {

@@ -2,7 +2,7 @@
 // does, with the command-line companion's arguments: the peer of the page's
 // WebAssembly core in the web tests wherever that companion is not built.
 //   tessarine-web-peer encrypt|decrypt FILE --password-file P --passcode-file C [--crlf]
-// Encrypt turns lone LF line breaks into CR LF; decrypt writes LF unless --crlf.
+// Encrypt turns every line break (LF, lone CR) into CR LF; decrypt writes LF unless --crlf.
 // Exit codes: those of tessarine-cli (cli/exit_codes.h).
 #include <cstdio>
 #include <string>

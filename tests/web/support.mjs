@@ -103,6 +103,28 @@ export const nameLine = 'Tessarine 00 - 2000';
 // The bytes that cross the dialog interface for a box value: UTF-8, CR LF.
 export const crlfBytes = (value) => Buffer.from(core.boxBytes(value));
 
+// The line-break cases of the table that every front end shares, as bytes:
+// [{ name, text, normalized }], normalized with every line break as CR LF.
+export function lineBreakCases() {
+  const table = readFileSync(join(root, 'tests/vectors/text/line-breaks-and-utf8.txt'), 'utf8');
+  const cases = [];
+  let section = '';
+  let record = {};
+  for (const raw of `${table}\n`.split('\n')) {
+    const line = raw.trim();
+    if (line.startsWith('[')) section = line;
+    const field = /^(\w+)\s*=\s*(.*)$/.exec(line);
+    if (section === '[LINE BREAKS]' && field) {
+      record[field[1]] = field[1] === 'Name' ? field[2] : Buffer.from(field[2], 'hex');
+    }
+    if (line === '' && record.Normalized) {
+      cases.push({ name: record.Name, text: record.Text, normalized: record.Normalized });
+      record = {};
+    }
+  }
+  return cases;
+}
+
 function withFiles(files, run) {
   const folder = mkdtempSync(join(tmpdir(), 'tessarine-web-'));
   try {

@@ -18,17 +18,25 @@ size and nothing of the key.
 Then a copy of an engine with one branch or table lookup on a message byte planted in
 it must give a finding in the planted function: the check can fail.
 
-    engine_object_code.py ROOT WORKDIR
+    engine_object_code.py ROOT WORKDIR [CASE]
+    engine_object_code.py --list
 
-Prints "ok CASE: ..." or "FAILED CASE: ..." per case; exits non-zero on any failure.
+Prints "ok CASE: ..." or "FAILED CASE: ..." per case (or for the one case named);
+exits non-zero on any failure. --list prints the cases' names, one a line, for the
+build to make a test of each.
 """
 import os
 import re
 import subprocess
 import sys
 
-ROOT, WORK = sys.argv[1], sys.argv[2]
-os.makedirs(WORK, exist_ok=True)
+LISTING = sys.argv[1:] == ["--list"]
+if LISTING:
+    ROOT, WORK, ONLY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), None, None
+else:
+    ROOT, WORK = sys.argv[1], sys.argv[2]
+    ONLY = sys.argv[3] if len(sys.argv) > 3 else None
+    os.makedirs(WORK, exist_ok=True)
 
 # ---------------------------------------------------------------------------------
 # Compiling as the programs do.
@@ -583,7 +591,22 @@ def report(ok, case, message):
     failed += 0 if ok else 1
 
 
+def engine_name(toolchain, source):
+    return f"{os.path.splitext(os.path.basename(source))[0]}.{toolchain}"
+
+
+NAMES = [engine_name(toolchain, source) for toolchain, source, _ in ENGINES] + \
+    [f"planted.{name}" for name, *_ in PLANTED]
+if LISTING:
+    print("\n".join(NAMES))
+    sys.exit(0)
+if ONLY is not None and ONLY not in NAMES:
+    print(f"FAILED {ONLY}: there is no such case")
+    sys.exit(1)
+
 for toolchain, source, public in ENGINES:
+    if ONLY is not None and ONLY != engine_name(toolchain, source):
+        continue
     case = f"{source} ({toolchain})"
     try:
         obj = compile_object(toolchain, os.path.join(ROOT, source), os.path.basename(source))
@@ -600,6 +623,8 @@ for toolchain, source, public in ENGINES:
         report(not findings, case, f"{len(results)} function(s), {len(findings)} branch(es) or address(es) from data")
 
 for name, toolchain, source, plants, function, what in PLANTED:
+    if ONLY is not None and ONLY != f"planted.{name}":
+        continue
     case = f"planted {name}"
     text = open(os.path.join(ROOT, source)).read()
     missing = [anchor for anchor, _ in plants if anchor not in text]

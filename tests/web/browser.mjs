@@ -1,4 +1,4 @@
-// Headless Chromium for the tests that open the page: the one scripts/test-web names,
+// Headless Chromium for the tests that open the page: the one TESSARINE_CHROMIUM names,
 // or the one on PATH, with its calls home switched off so that the only request is
 // the page's own.
 import { execFileSync } from 'node:child_process';

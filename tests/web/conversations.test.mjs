@@ -8,7 +8,7 @@ import { test } from 'node:test';
 
 import { MemoryBoxes, ids, loadCore, root, shown } from './support.mjs';
 
-const fixture = process.env.TESSARINE_CONVERSATIONS ?? join(root, 'build/h-web-native/tessarine-conversations');
+const fixture = process.env.TESSARINE_CONVERSATIONS ?? join(root, 'build/h-web-native/tests/web/tessarine-conversations');
 const conversations = JSON.parse(execFileSync(fixture, { encoding: 'utf8' }));
 
 // The core's results (app/commands.h), as its decrypt export returns them.

@@ -13,7 +13,7 @@ export const root = resolve(here, '../..');
 export const webBuild = process.env.TESSARINE_WEB_BUILD ?? join(root, 'build/web');
 export const pagePath = join(webBuild, 'tessarine.html');
 // The command-line companion, or the in-memory peer where the companion is not built.
-export const nativePeer = process.env.TESSARINE_NATIVE_PEER ?? join(root, 'build/h-web-native/tessarine-web-peer');
+export const nativePeer = process.env.TESSARINE_NATIVE_PEER ?? join(root, 'build/h-web-native/tests/web/tessarine-web-peer');
 
 export const core = createRequire(import.meta.url)(join(root, 'platform/web/tessarine_core.js'));
 export const template = JSON.parse(readFileSync(join(webBuild, 'dialog_template.json'), 'utf8'));

@@ -72,9 +72,10 @@ stage_summary() {
   echo "$name: $passed passed, $failed failed$( ((skipped == 0)) || echo ", $skipped skipped")"
 }
 
-# stage_give_up NAME MESSAGE: a step that cannot be done, before any test ran, is one
-# failure of the stage, kept as a JUnit file of its own so that scripts/test counts it.
-stage_give_up() {
+# stage_failure NAME MESSAGE: a failure that no test recorded (a step before the
+# tests, a stage that ended badly), kept as $results/NAME-setup.xml, one failed case,
+# so that scripts/test counts it; says MESSAGE.
+stage_failure() {
   local name=$1 message=$2
   mkdir -p "$results"
   python3 - "$results/$name-setup.xml" "$name" "$message" <<'PY'
@@ -87,6 +88,12 @@ with open(path, "w", encoding="utf-8") as out:
               f'<failure message={quoteattr(message)}/></testcase>\n</testsuite>\n')
 PY
   echo "test-$name: $message"
-  echo "$name: 0 passed, 1 failed"
+}
+
+# stage_give_up NAME MESSAGE: a step that cannot be done, before any test ran, is one
+# failure of the stage (stage_failure); the script ends there.
+stage_give_up() {
+  stage_failure "$1" "$2"
+  echo "$1: 0 passed, 1 failed"
   exit 1
 }

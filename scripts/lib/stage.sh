@@ -1,6 +1,7 @@
 # What the stage scripts share: sourced by them, never run. Sets root (the
-# repository) and jobs, and gives a private display, a fresh Wine prefix, clean-up
-# at exit and ctest runs whose results are kept for scripts/test to add up.
+# repository), jobs and results, and gives a private display, a fresh Wine prefix,
+# clean-up at exit, ctest runs whose results are kept for scripts/test to add up, and
+# the failures that no test recorded, kept beside them.
 # shellcheck shell=bash
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

@@ -5,6 +5,7 @@
 # shellcheck shell=bash
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck disable=SC2034 # read by the scripts that source this
 jobs=${TESSARINE_JOBS:-$(nproc)}
 # Where every ctest run of a stage leaves its JUnit file; scripts/test adds them up.
 results=${TESSARINE_RESULTS:-$root/build/results}
@@ -32,7 +33,8 @@ stage_display() {
     sleep 0.1
   done
   [[ -s "$display_file" ]] || { echo "Xvfb did not start"; cat "$log"; return 1; }
-  export DISPLAY=":$(head -n1 "$display_file")"
+  DISPLAY=":$(head -n1 "$display_file")"
+  export DISPLAY
 }
 
 # stage_wine_prefix PREFIX: makes a fresh Wine prefix at PREFIX and keeps one Wine

@@ -1,9 +1,11 @@
 # What the stage scripts share: sourced by them, never run. Sets root (the
-# repository) and jobs, and gives a private display, a fresh Wine prefix, clean-up
-# at exit and ctest runs whose results are kept for scripts/test to add up.
+# repository), jobs and results, and gives a private display, a fresh Wine prefix,
+# clean-up at exit, ctest runs whose results are kept for scripts/test to add up, and
+# the failures that no test recorded, kept beside them.
 # shellcheck shell=bash
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck disable=SC2034 # read by the scripts that source this
 jobs=${TESSARINE_JOBS:-$(nproc)}
 # Where every ctest run of a stage leaves its JUnit file; scripts/test adds them up.
 results=${TESSARINE_RESULTS:-$root/build/results}
@@ -31,7 +33,8 @@ stage_display() {
     sleep 0.1
   done
   [[ -s "$display_file" ]] || { echo "Xvfb did not start"; cat "$log"; return 1; }
-  export DISPLAY=":$(head -n1 "$display_file")"
+  DISPLAY=":$(head -n1 "$display_file")"
+  export DISPLAY
 }
 
 # stage_wine_prefix PREFIX: makes a fresh Wine prefix at PREFIX and keeps one Wine
@@ -72,9 +75,10 @@ stage_summary() {
   echo "$name: $passed passed, $failed failed$( ((skipped == 0)) || echo ", $skipped skipped")"
 }
 
-# stage_give_up NAME MESSAGE: a step that cannot be done, before any test ran, is one
-# failure of the stage, kept as a JUnit file of its own so that scripts/test counts it.
-stage_give_up() {
+# stage_failure NAME MESSAGE: a failure that no test recorded (a step before the
+# tests, a stage that ended badly), kept as $results/NAME-setup.xml, one failed case,
+# so that scripts/test counts it; says MESSAGE.
+stage_failure() {
   local name=$1 message=$2
   mkdir -p "$results"
   python3 - "$results/$name-setup.xml" "$name" "$message" <<'PY'
@@ -87,6 +91,12 @@ with open(path, "w", encoding="utf-8") as out:
               f'<failure message={quoteattr(message)}/></testcase>\n</testsuite>\n')
 PY
   echo "test-$name: $message"
-  echo "$name: 0 passed, 1 failed"
+}
+
+# stage_give_up NAME MESSAGE: a step that cannot be done, before any test ran, is one
+# failure of the stage (stage_failure); the script ends there.
+stage_give_up() {
+  stage_failure "$1" "$2"
+  echo "$1: 0 passed, 1 failed"
   exit 1
 }

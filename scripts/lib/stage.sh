@@ -38,10 +38,11 @@ stage_display() {
 }
 
 # stage_wine_prefix PREFIX: makes a fresh Wine prefix at PREFIX and keeps one Wine
-# server running for it until exit. A server that exits when its last program has
-# ended (three seconds on) can go just as the next launch connects, and that launch
-# then ends at once without a word: right after the prefix is made, and wherever
-# the tests leave a gap.
+# server running for it until exit. The server that a launch starts exits once its
+# last program has ended (Debian starts it with -p0; it goes about two seconds on,
+# when Wine's own processes have ended) and can go just as the next launch connects,
+# and that launch then ends at once without a word: right after the prefix is made,
+# and wherever the tests leave a gap.
 stage_wine_prefix() {
   local prefix=$1
   # A server left running for an earlier prefix at this path would serve the new one.

@@ -1,0 +1,40 @@
+# What the check scripts share: sourced, never run. Each check prints one line, "ok:
+# WHAT" or "FAILED: WHAT" with what it wrote indented under it, and checks_done
+# gives the script its tally and its exit status. Sets no trap and runs nothing.
+# shellcheck shell=bash
+
+checks_passed=0
+checks_failed=0
+
+# check WHAT COMMAND...: runs COMMAND in this shell (what it sets stays set), its
+# output held back and shown only when it fails.
+check() {
+  local what=$1 output status
+  shift
+  output=$(mktemp)
+  "$@" >"$output" 2>&1
+  status=$?
+  check_status "$status" "$what"
+  ((status == 0)) || sed 's/^/    /' "$output"
+  rm -f "$output"
+  return "$status"
+}
+
+# check_status STATUS WHAT: records a check already made, passed when STATUS is 0.
+check_status() {
+  if [[ $1 == 0 ]]; then
+    checks_passed=$((checks_passed + 1))
+    echo "ok: $2"
+  else
+    checks_failed=$((checks_failed + 1))
+    echo "FAILED: $2"
+  fi
+  return "$1"
+}
+
+# checks_done NAME: prints "NAME: N passed, N failed"; fails when a check failed or
+# when none was made (a script that checked nothing has shown nothing).
+checks_done() {
+  echo "$1: $checks_passed passed, $checks_failed failed"
+  ((checks_failed == 0 && checks_passed > 0))
+}

@@ -7,17 +7,16 @@ checks_passed=0
 checks_failed=0
 
 # check WHAT COMMAND...: runs COMMAND in this shell (what it sets stays set), its
-# output held back and shown only when it fails.
+# output held back and shown only when it fails. A failed check is counted, not
+# returned: the script goes on to its next check, under set -e too.
 check() {
-  local what=$1 output status
+  local what=$1 output status=0
   shift
   output=$(mktemp)
-  "$@" >"$output" 2>&1
-  status=$?
+  "$@" >"$output" 2>&1 || status=$?
   check_status "$status" "$what"
   ((status == 0)) || sed 's/^/    /' "$output"
   rm -f "$output"
-  return "$status"
 }
 
 # check_status STATUS WHAT: records a check already made, passed when STATUS is 0.
@@ -29,7 +28,6 @@ check_status() {
     checks_failed=$((checks_failed + 1))
     echo "FAILED: $2"
   fi
-  return "$1"
 }
 
 # checks_done NAME: prints "NAME: N passed, N failed"; fails when a check failed or

@@ -8,15 +8,17 @@ checks_failed=0
 
 # check WHAT COMMAND...: runs COMMAND in this shell (what it sets stays set), its
 # output held back and shown only when it fails. A failed check is counted, not
-# returned: the script goes on to its next check, under set -e too.
+# returned: the script goes on to its next check, under set -e too. Its own names
+# are prefixed, since the command sees them in place of the script's (a "status" of
+# the script's would read 0).
 check() {
-  local what=$1 output status=0
+  local checks_what=$1 checks_output checks_status=0
   shift
-  output=$(mktemp)
-  "$@" >"$output" 2>&1 || status=$?
-  check_status "$status" "$what"
-  ((status == 0)) || sed 's/^/    /' "$output"
-  rm -f "$output"
+  checks_output=$(mktemp)
+  "$@" >"$checks_output" 2>&1 || checks_status=$?
+  check_status "$checks_status" "$checks_what"
+  ((checks_status == 0)) || sed 's/^/    /' "$checks_output"
+  rm -f "$checks_output"
 }
 
 # check_status STATUS WHAT: records a check already made, passed when STATUS is 0.

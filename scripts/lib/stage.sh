@@ -19,13 +19,16 @@ stage_run_cleanups() {
 }
 trap stage_run_cleanups EXIT
 
-# stage_display LOG: starts an Xvfb of the stage's own (it picks a free number) and
-# exports DISPLAY; the server is stopped at exit. Fails when it does not start.
+# stage_display LOG [SCREEN]: starts an Xvfb of the stage's own (it picks a free
+# number) with a screen of SCREEN (default 1600x1200x24) and exports DISPLAY; the
+# server, its process stage_xvfb_pid, is stopped at exit. Fails when it does not start.
 stage_display() {
-  local log=$1 display_file xvfb_pid wait
+  local log=$1 screen=${2:-1600x1200x24} display_file xvfb_pid wait
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$display_file" >"$log" 2>&1 &
   xvfb_pid=$!
+  # shellcheck disable=SC2034 # read by the scripts that source this
+  stage_xvfb_pid=$xvfb_pid
   stage_at_exit "kill $xvfb_pid 2>/dev/null; rm -f '$display_file'"
   for ((wait = 0; wait < 100; wait++)); do
     [[ -s "$display_file" ]] && break

@@ -11,12 +11,6 @@
 namespace tessarine {
 namespace {
 
-class RecordingCloser : public DialogCloser {
- public:
-  void EndDialog(int result) override { results.push_back(result); }
-  std::vector<int> results;
-};
-
 TEST(MainDialogDispatch, AnswersEachEventAndRunsOnlyTheTwoButtonsCommands) {
   const struct {
     const char* what;
@@ -39,7 +33,7 @@ TEST(MainDialogDispatch, AnswersEachEventAndRunsOnlyTheTwoButtonsCommands) {
   for (const auto& c : cases) {
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "typed");
-    RecordingCloser closer;
+    test::RecordingCloser closer;
     EXPECT_EQ(MainDialogDispatch(dialog, closer, c.event), c.answered) << c.what;
     EXPECT_EQ(dialog.Changes(ID_ENCRYPTED_TEXT), c.encryptedChanges) << c.what;
     EXPECT_EQ(dialog.Changes(ID_PLAIN_TEXT), c.plainChanges) << c.what;
@@ -49,7 +43,7 @@ TEST(MainDialogDispatch, AnswersEachEventAndRunsOnlyTheTwoButtonsCommands) {
 
 TEST(MainDialogDispatch, CloseAskedEndsTheDialogWithZero) {
   test::MemoryDialog dialog;
-  RecordingCloser closer;
+  test::RecordingCloser closer;
   EXPECT_TRUE(MainDialogDispatch(dialog, closer, {DialogEventKind::CloseAsked, 0}));
   EXPECT_EQ(closer.results, std::vector<int>{0});
   EXPECT_EQ(dialog.TotalChanges(), 0);

@@ -4,8 +4,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/dialog.h"
+#include "app/main_dialog.h"
 
 namespace tessarine::test {
 
@@ -31,6 +33,13 @@ class MemoryDialog : public DialogInterface {
   std::map<int, std::string> boxes_;
   std::map<int, int> changes_;
   std::map<int, int> reads_;
+};
+
+// Ends no dialog: keeps each result it is asked to end one with.
+class RecordingCloser : public DialogCloser {
+ public:
+  void EndDialog(int result) override { results.push_back(result); }
+  std::vector<int> results;
 };
 
 }  // namespace tessarine::test

@@ -17,12 +17,6 @@
 namespace tessarine {
 namespace {
 
-class RecordingCloser : public DialogCloser {
- public:
-  void EndDialog(int result) override { results.push_back(result); }
-  std::vector<int> results;
-};
-
 TEST(DialogMessages, EachMessageBecomesItsEventAndTheOthersNone) {
   const struct {
     const char* what;
@@ -75,14 +69,14 @@ TEST(DialogMessages, TheProcedureAnswersAsTheDialogManagerExpects) {
   for (const auto& c : cases) {
     test::MemoryDialog dialog;
     dialog.Type(ID_PLAIN_TEXT, "typed");
-    RecordingCloser closer;
+    test::RecordingCloser closer;
     EXPECT_EQ(AnswerDialogMessage(dialog, closer, c.message, c.wParam), c.answer) << c.what;
     EXPECT_EQ(dialog.Changes(ID_ENCRYPTED_TEXT), c.encryptedChanges) << c.what;
     EXPECT_EQ(dialog.Changes(ID_PLAIN_TEXT), c.plainChanges) << c.what;
     EXPECT_TRUE(closer.results.empty()) << c.what;
   }
   test::MemoryDialog dialog;
-  RecordingCloser closer;
+  test::RecordingCloser closer;
   EXPECT_EQ(AnswerDialogMessage(dialog, closer, WM_CLOSE, 0), TRUE);
   EXPECT_EQ(closer.results, std::vector<int>{0});
   EXPECT_EQ(dialog.TotalChanges(), 0);

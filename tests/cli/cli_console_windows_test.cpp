@@ -22,11 +22,12 @@ namespace {
 std::string Str(const SecretText& text) { return std::string(text.Data(), text.Size()); }
 
 // Gives the test a console of its own. Under Wine, AllocConsole starts a conhost.exe
-// and connects to it, and on a loaded machine that start now and then fails
-// (ERROR_INVALID_FUNCTION within milliseconds) where the next one works. None of
-// tessarine-cli runs before the console exists, so a failed start is tried again,
-// a bounded number of times with a growing wait; every failed try is named, in the
-// failure output if none succeeds and on standard error if a later one did.
+// and connects to it, and on a loaded machine that start has failed once in hundreds
+// (error 1 within milliseconds, the error it also gives when conhost.exe cannot be
+// started at all). None of tessarine-cli runs before the console exists, so a failed
+// start is tried again, a bounded number of times with a growing wait; every failed
+// try is named, in the failure output if none succeeds and on standard error if a
+// later one did.
 ::testing::AssertionResult OpenOwnConsole() {
   constexpr int Tries = 5;
   std::string failed;

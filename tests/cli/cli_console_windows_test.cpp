@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,11 +21,32 @@ namespace {
 
 std::string Str(const SecretText& text) { return std::string(text.Data(), text.Size()); }
 
+// Gives the test a console of its own. Under Wine, AllocConsole starts a conhost.exe
+// and connects to it, and on a loaded machine that start has failed once in hundreds
+// (error 1 within milliseconds, the error it also gives when conhost.exe cannot be
+// started at all). None of tessarine-cli runs before the console exists, so a failed
+// start is tried again, a bounded number of times with a growing wait; every failed
+// try is named, in the failure output if none succeeds and on standard error if a
+// later one did.
+::testing::AssertionResult OpenOwnConsole() {
+  constexpr int Tries = 5;
+  std::string failed;
+  for (int attempt = 1; attempt <= Tries; ++attempt) {
+    FreeConsole();
+    if (AllocConsole()) {
+      if (!failed.empty()) std::fprintf(stderr, "AllocConsole succeeded at try %d after%s\n", attempt, failed.c_str());
+      return ::testing::AssertionSuccess();
+    }
+    failed += " error " + std::to_string(GetLastError());
+    Sleep(static_cast<DWORD>(100 * attempt));
+  }
+  return ::testing::AssertionFailure() << "AllocConsole failed " << Tries << " times:" << failed;
+}
+
 class Console : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreeConsole();
-    ASSERT_TRUE(AllocConsole()) << GetLastError();
+    ASSERT_TRUE(OpenOwnConsole());
     input_ = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(input_, INVALID_HANDLE_VALUE);
@@ -268,8 +290,7 @@ TEST(OutputTemporaryFile, IsRemovedWhenAConsoleEventEndsTheRun) {
   ASSERT_NE(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
   char base[MAX_PATH] = {};
   ASSERT_NE(GetTempPathA(MAX_PATH, base), 0u);
-  FreeConsole();
-  ASSERT_TRUE(AllocConsole()) << GetLastError();
+  ASSERT_TRUE(OpenOwnConsole());
   ASSERT_TRUE(SetConsoleCtrlHandler(SwallowConsoleEvent, TRUE));
   for (const DWORD event : {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}, Terminated}) {
     SCOPED_TRACE(event == CTRL_C_EVENT ? "Ctrl+C" : event == CTRL_BREAK_EVENT ? "Ctrl+Break" : "TerminateProcess");

@@ -103,6 +103,20 @@ class PseudoTerminal : public ::testing::Test {
   // from its input (no shell runs it afterwards), and the signal still ends the process.
   void EndsTheQuestionWithEachSignal(std::initializer_list<int> signalNumbers);
 
+  // A child process that asks on the slave side and is to be ended by a signal (no
+  // core file); its pid, or -1 when it could not be made.
+  pid_t AskInChild() {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      SecretText answer;
+      AskOnTerminalDescriptor(slave_, "Secret: ", answer, CredentialLineMaximum);
+      _exit(0);
+    }
+    return child;
+  }
+
   // Asks on the slave side while this side types the line once the prompt is shown;
   // returns everything the terminal displayed.
   std::string Ask(const std::string& typed, std::size_t maximum, TerminalAnswer& result, SecretText& answer) {
@@ -227,14 +241,7 @@ void PseudoTerminal::EndsTheQuestionWithEachSignal(std::initializer_list<int> si
   ASSERT_EQ(tcgetattr(slave_, &before), 0);
   for (const int signalNumber : signalNumbers) {
     SCOPED_TRACE(strsignal(signalNumber));
-    const pid_t child = fork();
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      SecretText answer;
-      AskOnTerminalDescriptor(slave_, "Secret: ", answer, CredentialLineMaximum);
-      _exit(0);
-    }
+    const pid_t child = AskInChild();
     ASSERT_GT(child, 0);
     std::string shown;
     ASSERT_TRUE(ShowsWithin(master_, "Secret: ", shown)) << shown;
@@ -296,14 +303,7 @@ TEST_F(PseudoTerminal, AKilledQuestionLeavesNothingTypedInTheTerminal) {
   ASSERT_EQ(tcgetattr(slave_, &before), 0);
   for (const int signalNumber : {SIGKILL, SIGSYS}) {
     SCOPED_TRACE(strsignal(signalNumber));
-    const pid_t child = fork();
-    if (child == 0) {
-      const rlimit noCore{0, 0};
-      setrlimit(RLIMIT_CORE, &noCore);
-      SecretText answer;
-      AskOnTerminalDescriptor(slave_, "Secret: ", answer, CredentialLineMaximum);
-      _exit(0);
-    }
+    const pid_t child = AskInChild();
     ASSERT_GT(child, 0);
     std::string shown;
     ASSERT_TRUE(ShowsWithin(master_, "Secret: ", shown)) << shown;

@@ -19,6 +19,15 @@ stage_run_cleanups() {
 }
 trap stage_run_cleanups EXIT
 
+# stage_drop_foreign_build BUILD: removes BUILD when its cache was made from another
+# source folder (a build of a project that is now part of the root one), which cmake
+# would refuse to configure again.
+stage_drop_foreign_build() {
+  local build=$1 home
+  home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null)
+  [[ -z "$home" || "$home" == "$root" ]] || rm -rf "$build"
+}
+
 # stage_display LOG [SCREEN]: starts an Xvfb of the stage's own (it picks a free
 # number) with a screen of SCREEN (default 1600x1200x24) and exports DISPLAY; the
 # server, its process stage_xvfb_pid, is stopped at exit. Fails when it does not start.
